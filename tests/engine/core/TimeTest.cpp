@@ -1,0 +1,158 @@
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+struct Counter : Component {
+    int fixed = 0;
+    void OnFixedUpdate() override { ++fixed; }
+};
+
+void Advance(World& w, float seconds, float dt = 1.0f / 60) {
+    for (float t = 0; t < seconds - 1e-6f; t += dt) w.Step(dt);
+}
+
+TEST(GameTime, FixedStepsFollowScaledTimeAndStallsAreClamped) {
+    World w;
+    auto* c = w.CreateObject("C")->AddComponent<Counter>();
+    Advance(w, 1.0f);
+    EXPECT_NEAR(c->fixed, 50, 1);
+    c->fixed = 0;
+    w.Step(5.0f);  // a five-second stall adds at most maxFrameDelta
+    EXPECT_LE(c->fixed, 5);
+    c->fixed = 0;
+    w.SetTimeScale(0.0001f);
+    Advance(w, 10.0f);
+    EXPECT_EQ(c->fixed, 0);
+    EXPECT_NEAR(w.time().unscaledDeltaTime, 1.0f / 60, 1e-6);
+    EXPECT_NEAR(w.time().deltaTime, 0.0001f / 60, 1e-9);
+}
+
+struct TimerUser : Component {
+    std::vector<std::string> fired;
+};
+
+TEST(Timers, OnceRepeatingCancelAndPending) {
+    World w;
+    auto* t = w.CreateObject("T")->AddComponent<TimerUser>();
+    t->InvokeRepeating("SetSpeed", 0, 0.15f, [t] { t->fired.push_back("speed"); });
+    t->InvokeRepeating("SetFuelR", 1, 1, [t] { t->fired.push_back("fuel"); });
+    t->Invoke("Once", 0.5f, [t] { t->fired.push_back("once"); });
+    EXPECT_TRUE(t->IsInvoking("SetFuelR"));
+    Advance(w, 1.001f, 0.001f);
+    EXPECT_EQ(std::count(t->fired.begin(), t->fired.end(), "speed"), 7);  // 0, .15, ... .9
+    EXPECT_EQ(std::count(t->fired.begin(), t->fired.end(), "fuel"), 1);
+    EXPECT_EQ(std::count(t->fired.begin(), t->fired.end(), "once"), 1);
+    EXPECT_FALSE(t->IsInvoking("Once"));
+    t->CancelInvoke("SetSpeed");
+    EXPECT_FALSE(t->IsInvoking("SetSpeed"));
+    EXPECT_TRUE(t->IsInvoking("SetFuelR"));
+    t->CancelInvoke();
+    EXPECT_FALSE(t->IsInvoking());
+}
+
+TEST(Timers, RunOnScaledTimeKeepRunningWhileInactiveEndWithDestroy) {
+    World w;
+    Object* o = w.CreateObject("T");
+    auto* t = o->AddComponent<TimerUser>();
+    int n = 0;
+    t->InvokeRepeating("tick", 1, 1, [&] { ++n; });
+    w.SetTimeScale(0.0001f);
+    Advance(w, 30.0f, 0.05f);
+    EXPECT_EQ(n, 0);  // 30 s real is 0.003 s of game time
+    w.SetTimeScale(1);
+    o->SetActive(false);
+    Advance(w, 2.0f, 0.05f);
+    EXPECT_EQ(n, 2);
+    w.Destroy(o);
+    Advance(w, 2.0f, 0.05f);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(w.pendingTimerCount(), 0u);
+}
+
+TEST(Timers, CallbackCanCancelItsOwnRepeatingTimer) {
+    World w;
+    auto* t = w.CreateObject("T")->AddComponent<TimerUser>();
+    int n = 0;
+    t->InvokeRepeating("StartTimer", 0, 1, [&] {
+        if (++n == 3) t->CancelInvoke("StartTimer");
+    });
+    Advance(w, 10, 0.1f);
+    EXPECT_EQ(n, 3);
+}
+
+struct Walker : Component {
+    std::vector<std::string> log;
+    Routine Game() {
+        log.push_back("g0");
+        co_await WaitSeconds(1);
+        log.push_back("g1");
+    }
+    Routine Real() {
+        log.push_back("r0");
+        co_await WaitRealSeconds(1);
+        log.push_back("r1");
+    }
+    Routine Frames() {
+        for (int i = 0; i < 3; ++i) {
+            log.push_back("f" + std::to_string(i));
+            co_await NextFrame();
+        }
+    }
+    Routine Forever() {
+        for (;;) {
+            log.push_back("tick");
+            co_await NextFrame();
+        }
+    }
+};
+
+TEST(Routines, GameTimeCrawlsRealTimeDoesNot) {
+    World w;
+    auto* r = w.CreateObject("R")->AddComponent<Walker>();
+    w.SetTimeScale(0.0001f);
+    r->StartRoutine("g", r->Game());
+    r->StartRoutine("r", r->Real());
+    EXPECT_EQ(r->log, (std::vector<std::string>{"g0", "r0"}));  // ran to the first wait at once
+    Advance(w, 1.1f, 0.05f);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"g0", "r0", "r1"}));
+    EXPECT_TRUE(r->IsRoutineRunning("g"));
+    EXPECT_FALSE(r->IsRoutineRunning("r"));
+    w.SetTimeScale(1);
+    Advance(w, 1.1f, 0.05f);
+    EXPECT_EQ(r->log.back(), "g1");
+}
+
+TEST(Routines, NextFrameStopByNameAndDeactivationEnds) {
+    World w;
+    Object* o = w.CreateObject("R");
+    auto* r = o->AddComponent<Walker>();
+    r->StartRoutine("frames", r->Frames());
+    w.Step(0.01f);
+    w.Step(0.01f);
+    w.Step(0.01f);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"f0", "f1", "f2"}));
+    r->log.clear();
+    r->StartRoutine("loop", r->Forever());
+    w.Step(0.01f);
+    r->StopRoutine("loop");
+    w.Step(0.01f);
+    EXPECT_EQ(r->log.size(), 2u);
+    r->StartRoutine("loop", r->Forever());
+    o->SetActive(false);
+    EXPECT_FALSE(r->IsRoutineRunning("loop"));
+    EXPECT_FALSE(r->StartRoutine("loop", r->Forever()));  // refused while inactive
+    o->SetActive(true);
+    r->StartRoutine("loop", r->Forever());
+    w.Destroy(o);
+    w.Step(0.01f);  // the frame is freed with its owner
+    w.Step(0.01f);
+}
+
+}  // namespace
