@@ -1,0 +1,399 @@
+#include "app/ScenarioRunner.h"
+
+#include "engine/core/Log.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+#include <sstream>
+
+namespace app {
+
+using eng::Json;
+
+namespace {
+
+// Splits on blanks; "quoted strings" and [ ] / { } groups stay whole (quotes kept).
+std::vector<std::string> Tokenize(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool inQuote = false, escaped = false;
+    int depth = 0;
+    for (char c : line) {
+        if (inQuote) {
+            cur += c;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inQuote = false;
+            continue;
+        }
+        if (c == '#' && depth == 0 && cur.empty()) break;
+        if ((c == ' ' || c == '\t' || c == '\r') && depth == 0) {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+            continue;
+        }
+        if (c == '"') inQuote = true;
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') --depth;
+        cur += c;
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
+std::string Unquote(const std::string& s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') {
+        try {
+            return Json::parse(s).get<std::string>();
+        } catch (...) {
+            return s.substr(1, s.size() - 2);
+        }
+    }
+    return s;
+}
+
+bool IsOperator(const std::string& t) {
+    return t == "==" || t == "!=" || t == "<" || t == "<=" || t == ">" || t == ">=" || t == "~=" || t == "contains";
+}
+
+std::string Show(const Json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
+
+}  // namespace
+
+using eng::Component;
+using eng::Object;
+
+namespace {
+Object* SearchByName(Object* o, const std::string& name) {
+    if (o->name() == name && !o->destroyPending()) return o;
+    for (Object* c : o->children())
+        if (Object* f = SearchByName(c, name)) return f;
+    return nullptr;
+}
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(ScenarioHost& host, std::ostream& out) : host_(host), out_(out) {}
+ScenarioRunner::~ScenarioRunner() = default;
+
+Object* ScenarioRunner::FindObject(eng::World& w, const std::string& s) {
+    if (Object* o = w.Find(s, true)) return o;
+    const size_t slash = s.find('/');
+    const std::string first = s.substr(0, slash);
+    for (Object* r : w.roots()) {
+        Object* f = SearchByName(r, first);
+        if (!f) continue;
+        if (slash == std::string::npos) return f;
+        if (Object* g = f->FindChild(s.substr(slash + 1))) return g;
+    }
+    return nullptr;
+}
+
+Json ScenarioRunner::ParseValue(const std::string& s) {
+    try {
+        return Json::parse(s);
+    } catch (...) {
+        return Json(s);  // bare words are strings
+    }
+}
+
+Object* ScenarioRunner::Need(const std::string& name) {
+    Object* o = FindObject(host_.world(), Unquote(name));
+    if (!o) throw Error{"no object \"" + Unquote(name) + "\""};
+    return o;
+}
+
+Component* ScenarioRunner::NeedComponent(Object* o, const std::string& typeName) {
+    const eng::TypeInfo* t = eng::FindTypeInfo(typeName);
+    if (!t) throw Error{"no component type \"" + typeName + "\""};
+    for (auto& c : o->components())
+        if (t->isInstance(c.get()) && !c->destroyPendingFlag()) return c.get();
+    throw Error{"object \"" + o->Path() + "\" has no " + typeName};
+}
+
+Json ScenarioRunner::CallOperation(const std::vector<std::string>& tok, size_t& i) {
+    // call <Class.Op> [args...]   or   call <object> <Type.Op> [args...]
+    if (i >= tok.size()) throw Error{"call needs an operation"};
+    const auto& reg = eng::TypeRegistry::Get();
+    // Arguments run to the end of the line, or to the operator of an expectation.
+    auto args = [&](size_t from) {
+        Json a = Json::array();
+        size_t k = from;
+        for (; k < tok.size() && !IsOperator(tok[k]); ++k) a.push_back(ParseValue(tok[k]));
+        i = k;
+        return a;
+    };
+    if (const auto* op = reg.FindStaticOperation(tok[i])) {
+        const std::string name = tok[i];
+        Json a = args(i + 1);
+        try {
+            return (*op)(a);
+        } catch (const std::exception& e) {
+            throw Error{name + ": " + e.what()};
+        }
+    }
+    if (i + 1 >= tok.size()) throw Error{"no operation \"" + tok[i] + "\""};
+    Object* o = Need(tok[i]);
+    const std::string& q = tok[i + 1];
+    const size_t dot = q.find('.');
+    if (dot == std::string::npos) throw Error{"expected Type.Operation, got \"" + q + "\""};
+    Component* c = NeedComponent(o, q.substr(0, dot));
+    const auto& ops = c->typeInfo()->operations;
+    auto it = ops.find(q.substr(dot + 1));
+    if (it == ops.end()) throw Error{q.substr(0, dot) + " has no operation \"" + q.substr(dot + 1) + "\""};
+    Json a = args(i + 2);
+    try {
+        return it->second(c, a);
+    } catch (const std::exception& e) {
+        throw Error{q + ": " + e.what()};
+    }
+}
+
+Json ScenarioRunner::Query(const std::vector<std::string>& tok, size_t& i) {
+    auto need = [&](size_t n) {
+        if (i + n >= tok.size()) throw Error{"\"" + tok[i] + "\" needs " + std::to_string(n) + " argument(s)"};
+    };
+    const std::string cmd = tok[i];
+    if (cmd == "text") {
+        need(1);
+        Object* o = Need(tok[i + 1]);
+        auto t = host_.ReadText(o);
+        if (!t) throw Error{"object \"" + o->Path() + "\" has no text"};
+        i += 2;
+        return *t;
+    }
+    if (cmd == "get") {
+        need(2);
+        Object* o = Need(tok[i + 1]);
+        const std::string& q = tok[i + 2];
+        const size_t dot = q.find('.');
+        if (dot == std::string::npos) throw Error{"expected Type.field, got \"" + q + "\""};
+        Component* c = NeedComponent(o, q.substr(0, dot));
+        const eng::FieldInfo* f = c->typeInfo()->Field(q.substr(dot + 1));
+        if (!f) throw Error{q.substr(0, dot) + " has no field \"" + q.substr(dot + 1) + "\""};
+        i += 3;
+        return f->write(c, nullptr);
+    }
+    if (cmd == "pref") {
+        need(2);
+        const std::string kind = tok[i + 1], key = Unquote(tok[i + 2]);
+        i += 3;
+        if (kind == "int") return host_.HasPref("int", key) ? Json(host_.PrefInt(key, 0)) : Json(nullptr);
+        if (kind == "float") return host_.HasPref("float", key) ? Json(host_.PrefFloat(key, 0)) : Json(nullptr);
+        throw Error{"pref kind must be int or float, got \"" + kind + "\""};
+    }
+    if (cmd == "active" || cmd == "exists") {
+        need(1);
+        Object* o = FindObject(host_.world(), Unquote(tok[i + 1]));
+        i += 2;
+        if (cmd == "exists") return o != nullptr;
+        if (!o) throw Error{"no object \"" + Unquote(tok[i - 1]) + "\""};
+        return o->activeInHierarchy();
+    }
+    if (cmd == "call") {
+        ++i;
+        return CallOperation(tok, i);
+    }
+    if (cmd == "scene") {
+        ++i;
+        return host_.world().sceneName();
+    }
+    if (cmd == "timescale") {
+        ++i;
+        return host_.world().time().timeScale;
+    }
+    if (cmd == "time") {
+        ++i;
+        return host_.world().time().time;
+    }
+    if (cmd == "log") {
+        need(1);
+        const std::string line = Unquote(tok[i + 1]);
+        i += 2;
+        int n = 0;
+        for (auto& l : logLines_) n += l == line;
+        return n;
+    }
+    throw Error{"unknown query \"" + cmd + "\""};
+}
+
+bool ScenarioRunner::Compare(const Json& a, const std::string& op, const Json& e, double tol) const {
+    if (a.is_number() && e.is_number()) {
+        const double x = a.get<double>(), y = e.get<double>();
+        if (op == "==") return x == y;
+        if (op == "!=") return x != y;
+        if (op == "<") return x < y;
+        if (op == "<=") return x <= y;
+        if (op == ">") return x > y;
+        if (op == ">=") return x >= y;
+        if (op == "~=") return std::abs(x - y) <= tol;
+    }
+    if (op == "==") return a == e;
+    if (op == "!=") return a != e;
+    if (op == "contains" && a.is_string() && e.is_string()) return a.get<std::string>().find(e.get<std::string>()) != std::string::npos;
+    throw Error{"cannot compare " + Show(a) + " " + op + " " + Show(e)};
+}
+
+void ScenarioRunner::Expect(const std::vector<std::string>& tok) {
+    size_t i = 1;
+    if (i >= tok.size()) throw Error{"expect needs a query"};
+    const Json actual = Query(tok, i);
+    if (i + 1 >= tok.size()) throw Error{"expect needs an operator and a value"};
+    const std::string op = tok[i];
+    const Json expected = ParseValue(tok[i + 1]);
+    const double tol = i + 2 < tok.size() ? std::stod(tok[i + 2]) : 1e-4;
+    if (Compare(actual, op, expected, tol)) {
+        ++result_.passed;
+        out_ << "ok   line " << line_ << ": " << Show(actual) << " " << op << " " << Show(expected) << "\n";
+    } else {
+        ++result_.failed;
+        out_ << "FAIL " << file_ << ":" << line_ << ": expected " << op << " " << Show(expected) << ", got " << Show(actual) << "\n";
+    }
+}
+
+void ScenarioRunner::Wait(const std::vector<std::string>& tok) {
+    // wait <seconds> <query...> <op> <value>: steps frames until it holds.
+    if (tok.size() < 5) throw Error{"wait needs seconds, a query, an operator and a value"};
+    const double limit = std::stod(tok[1]);
+    const int maxFrames = static_cast<int>(std::ceil(limit / host_.frameStep()));
+    for (int f = 0; f <= maxFrames; ++f) {
+        size_t i = 2;
+        const Json actual = Query(tok, i);
+        if (i + 1 >= tok.size()) throw Error{"wait needs an operator and a value"};
+        if (Compare(actual, tok[i], ParseValue(tok[i + 1]), 1e-4)) {
+            ++result_.passed;
+            out_ << "ok   line " << line_ << ": after " << f << " frame(s)\n";
+            return;
+        }
+        if (f < maxFrames) host_.StepFrames(1);
+    }
+    ++result_.failed;
+    size_t i = 2;
+    out_ << "FAIL " << file_ << ":" << line_ << ": not true within " << tok[1] << " s (now " << Show(Query(tok, i)) << ")\n";
+}
+
+void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
+    const std::string& cmd = tok[0];
+    auto argc = [&](size_t n) {
+        if (tok.size() != n + 1) throw Error{"\"" + cmd + "\" takes " + std::to_string(n) + " argument(s)"};
+    };
+    if (cmd == "load") {
+        argc(1);
+        std::string err;
+        if (!host_.LoadScene(Unquote(tok[1]), err)) throw Error{err};
+    } else if (cmd == "frames") {
+        argc(1);
+        host_.StepFrames(std::stoi(tok[1]));
+    } else if (cmd == "seconds") {
+        argc(1);
+        host_.StepFrames(static_cast<int>(std::lround(std::stod(tok[1]) / host_.frameStep())));
+    } else if (cmd == "press" || cmd == "click" || cmd == "hold" || cmd == "release") {
+        argc(1);
+        Object* o = Need(tok[1]);
+        std::string err;
+        const bool ok = cmd == "hold" ? host_.Hold(o, err) : cmd == "release" ? host_.Release(o, err) : host_.Click(o, err);
+        if (!ok) throw Error{err};
+    } else if (cmd == "set") {
+        argc(3);
+        Object* o = Need(tok[1]);
+        const size_t dot = tok[2].find('.');
+        if (dot == std::string::npos) throw Error{"expected Type.field, got \"" + tok[2] + "\""};
+        Component* c = NeedComponent(o, tok[2].substr(0, dot));
+        const eng::FieldInfo* f = c->typeInfo()->Field(tok[2].substr(dot + 1));
+        if (!f) throw Error{tok[2].substr(0, dot) + " has no field \"" + tok[2].substr(dot + 1) + "\""};
+        try {
+            f->read(c, ParseValue(tok[3]), nullptr);
+        } catch (const eng::FieldError& e) {
+            throw Error{tok[2] + ": " + e.what()};
+        }
+    } else if (cmd == "setpref") {
+        argc(3);
+        const std::string key = Unquote(tok[2]);
+        const Json v = ParseValue(tok[3]);
+        if (!v.is_number()) throw Error{"setpref needs a number, got " + tok[3]};
+        if (tok[1] == "int") {
+            if (!v.is_number_integer()) throw Error{"setpref int needs an integer, got " + tok[3]};
+            host_.SetPrefInt(key, v.get<int>());
+        } else if (tok[1] == "float") {
+            host_.SetPrefFloat(key, v.get<float>());
+        } else {
+            throw Error{"pref kind must be int or float, got \"" + tok[1] + "\""};
+        }
+    } else if (cmd == "expect") {
+        Expect(tok);
+    } else if (cmd == "wait") {
+        Wait(tok);
+    } else if (cmd == "print") {
+        std::string s;
+        for (size_t k = 1; k < tok.size(); ++k) s += (k > 1 ? " " : "") + Unquote(tok[k]);
+        out_ << s << "\n";
+    } else if (cmd == "timescale") {
+        argc(1);
+        host_.world().SetTimeScale(std::stof(tok[1]));
+    } else if (cmd == "screenshot") {
+        argc(1);
+        std::string err;
+        if (!host_.Screenshot(Unquote(tok[1]), err)) throw Error{err};
+    } else {
+        size_t i = 0;
+        const Json v = Query(tok, i);
+        if (i != tok.size()) throw Error{"unexpected \"" + tok[i] + "\""};
+        std::string q;
+        for (auto& t : tok) q += (q.empty() ? "" : " ") + t;
+        out_ << q << " = " << Show(v) << "\n";
+    }
+}
+
+ScenarioResult ScenarioRunner::RunText(const std::string& text, const std::string& name) {
+    file_ = name;
+    result_ = {};
+    auto previous = eng::SetLogSink({});
+    eng::SetLogSink([this, &previous](eng::LogLevel lvl, std::string_view l) {
+        logLines_.emplace_back(l);
+        if (previous)
+            previous(lvl, l);
+        else
+            (lvl == eng::LogLevel::Info ? out_ : std::cerr) << l << "\n";
+    });
+    std::istringstream in(text);
+    std::string line;
+    line_ = 0;
+    while (std::getline(in, line)) {
+        ++line_;
+        const auto tok = Tokenize(line);
+        if (tok.empty()) continue;
+        try {
+            RunLine(tok);
+        } catch (const Error& e) {
+            out_ << "ERROR " << file_ << ":" << line_ << ": " << e.message << "\n";
+            result_.aborted = true;
+            break;
+        } catch (const std::exception& e) {
+            out_ << "ERROR " << file_ << ":" << line_ << ": " << e.what() << "\n";
+            result_.aborted = true;
+            break;
+        }
+    }
+    eng::SetLogSink(std::move(previous));
+    out_ << "scenario: " << result_.passed << " passed, " << result_.failed + (result_.aborted ? 1 : 0) << " failed\n";
+    return result_;
+}
+
+ScenarioResult ScenarioRunner::RunFile(const std::string& path) {
+    std::ifstream f(path);
+    if (!f) {
+        out_ << "ERROR cannot open scenario \"" << path << "\"\n";
+        ScenarioResult r;
+        r.aborted = true;
+        return r;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return RunText(ss.str(), path);
+}
+
+}  // namespace app
