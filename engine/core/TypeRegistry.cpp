@@ -24,6 +24,17 @@ void Expected(const char* what, const Json& j) {
     if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
     throw FieldError(std::string("expected ") + what + ", got " + JsonKind(j) + " " + shown);
 }
+Component* FindComponentOfType(Object* o, const TypeInfo* t) {
+    for (auto& c : o->components())
+        if (!c->destroyPendingFlag() && t->isInstance(c.get())) return c.get();
+    return nullptr;
+}
+
+Component* FindComponentNamed(Object* o, const std::string& typeName) {
+    const TypeInfo* t = FindTypeInfo(typeName);
+    if (!t) throw FieldError("unknown component type \"" + typeName + "\"");
+    return FindComponentOfType(o, t);
+}
 }  // namespace detail
 
 void FieldCodec<Color>::Read(Color& c, const Json& j, RefResolver*) {

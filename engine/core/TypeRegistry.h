@@ -68,6 +68,9 @@ namespace detail {
 std::string JsonKind(const Json& j);
 [[noreturn]] void Expected(const char* what, const Json& j);
 Component* FindComponentOfType(Object* o, const TypeInfo* t);
+// The first component of `o` of the registered type `typeName` (the part after ':' of a
+// component reference), or null; throws FieldError if no type has that name.
+Component* FindComponentNamed(Object* o, const std::string& typeName);
 std::string DescribeRefTarget(const Handled* h);
 }  // namespace detail
 
@@ -216,9 +219,19 @@ struct FieldCodec<Ref<T>> {
                 auto colon = s.rfind(':');
                 std::string path = colon == std::string::npos ? s : s.substr(0, colon);
                 Object* o = res->ResolveObject(path);
-                T* c = o->GetComponent<T>();
-                if (!c) throw FieldError("object \"" + path + "\" has no component of the referenced type");
-                *target = c;
+                if (colon == std::string::npos) {
+                    T* c = o->GetComponent<T>();
+                    if (!c) throw FieldError("object \"" + path + "\" has no component of the referenced type");
+                    *target = c;
+                } else {
+                    // The named type picks the component; a typo in it must not pass.
+                    const std::string typeName = s.substr(colon + 1);
+                    Component* named = detail::FindComponentNamed(o, typeName);
+                    if (!named) throw FieldError("object \"" + path + "\" has no " + typeName);
+                    T* c = dynamic_cast<T*>(named);
+                    if (!c) throw FieldError(typeName + " on \"" + path + "\" is not of the referenced type");
+                    *target = c;
+                }
             }
         });
     }
