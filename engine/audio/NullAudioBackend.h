@@ -1,0 +1,35 @@
+#pragma once
+// A backend without a device: it records the voices and their settings, which is all
+// headless runs and tests need.
+#include "engine/audio/AudioBackend.h"
+
+#include <unordered_map>
+
+namespace eng {
+
+class NullAudioBackend : public AudioBackend {
+public:
+    struct Voice {
+        AudioClip clip;
+        VoiceSettings settings;
+        bool paused = false;
+    };
+
+    VoiceId Play(const AudioClip& clip, const VoiceSettings& settings) override;
+    void Stop(VoiceId voice) override { voices_.erase(voice); }
+    void SetVolume(VoiceId voice, float volume) override;
+    void SetMute(VoiceId voice, bool mute) override;
+    void SetPitch(VoiceId voice, float pitch) override;
+    void SetPaused(VoiceId voice, bool paused) override;
+
+    // The voice, or null once stopped.
+    const Voice* Find(VoiceId voice) const;
+    size_t voiceCount() const { return voices_.size(); }
+
+private:
+    Voice* Get(VoiceId voice);
+    std::unordered_map<VoiceId, Voice> voices_;
+    VoiceId next_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/Event.h"
+
+namespace eng {
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    Event<> onClick;
+
+    // Runs the press handlers if the button takes input: it is interactable, enabled,
+    // active in the hierarchy and no canvas group above it is non-interactable.
+    // Returns whether it was pressed.
+    bool Press();
+    bool IsPressable() const;
+};
+
+}  // namespace eng
