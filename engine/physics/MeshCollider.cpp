@@ -1,0 +1,81 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BulletConvert.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <array>
+
+namespace eng {
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+
+void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int32_t> indices) {
+    vertices_ = std::move(vertices);
+    indices_ = std::move(indices);
+    ShapeChanged();
+}
+
+void MeshCollider::AddBox(const Vec3& center, const Vec3& size, const Quat& rotation) {
+    const auto base = static_cast<int32_t>(vertices_.size());
+    // Corner i has +x when bit 0 is set, +y for bit 1, +z for bit 2.
+    std::array<Vec3, 8> local;
+    for (int i = 0; i < 8; ++i)
+        local[i] = Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f) * size;
+    for (const Vec3& p : local) vertices_.push_back(center + rotation * p);
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = 1 << ((axis + 1) % 3), v = 1 << ((axis + 2) % 3);
+        for (int side = 0; side < 2; ++side) {
+            const int on = side ? 1 << axis : 0;
+            const int quad[4] = {on, on | u, on | u | v, on | v};  // around the face
+            Vec3 outward(0);
+            outward[axis] = side ? 1.0f : -1.0f;
+            const bool flip = glm::dot(glm::cross(local[quad[1]] - local[quad[0]], local[quad[2]] - local[quad[0]]), outward * size) < 0;
+            const int tris[2][3] = {{quad[0], quad[1], quad[2]}, {quad[0], quad[2], quad[3]}};
+            for (const auto& t : tris) {
+                indices_.push_back(base + t[0]);
+                indices_.push_back(base + (flip ? t[2] : t[1]));
+                indices_.push_back(base + (flip ? t[1] : t[2]));
+            }
+        }
+    }
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
+    mesh_.reset();
+    const auto where = [this] { return "MeshCollider on \"" + object()->Path() + "\": "; };
+    if (indices_.size() % 3 != 0) {
+        LogError(where() + std::to_string(indices_.size()) + " indices do not make whole triangles; the mesh is left empty");
+        return std::make_unique<btEmptyShape>();
+    }
+    for (size_t i = 0; i < indices_.size(); ++i) {
+        if (indices_[i] < 0 || static_cast<size_t>(indices_[i]) >= vertices_.size()) {
+            LogError(where() + "index " + std::to_string(indices_[i]) + " at " + std::to_string(i) + " is outside the " +
+                     std::to_string(vertices_.size()) + " vertices; the mesh is left empty");
+            return std::make_unique<btEmptyShape>();
+        }
+    }
+    if (indices_.empty()) return std::make_unique<btEmptyShape>();
+    mesh_ = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i < indices_.size(); i += 3)
+        mesh_->addTriangle(bt::ToBt(vertices_[indices_[i]] * scale), bt::ToBt(vertices_[indices_[i + 1]] * scale),
+                           bt::ToBt(vertices_[indices_[i + 2]] * scale));
+    return std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true);
+}
+
+float MeshCollider::Volume(const Vec3& scale) const {
+    if (vertices_.empty()) return 0;
+    Vec3 lo = vertices_.front() * scale, hi = lo;
+    for (const Vec3& v : vertices_) {
+        lo = glm::min(lo, v * scale);
+        hi = glm::max(hi, v * scale);
+    }
+    const Vec3 d = hi - lo;
+    return d.x * d.y * d.z;
+}
+
+}  // namespace eng

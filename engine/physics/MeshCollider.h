@@ -1,0 +1,37 @@
+#pragma once
+// A static triangle mesh (roads, buildings, ramps). Triangles are one-sided for casts: a
+// ray hits triangle (a, b, c) only from the side that cross(b - a, c - a) points to.
+#include "engine/physics/Collider.h"
+
+#include <cstdint>
+#include <vector>
+
+class btTriangleMesh;
+
+namespace eng {
+
+class MeshCollider : public Collider {
+public:
+    MeshCollider();
+    ~MeshCollider() override;
+
+    const std::vector<Vec3>& vertices() const { return vertices_; }
+    const std::vector<int32_t>& indices() const { return indices_; }
+    // Three indices per triangle.
+    void SetMesh(std::vector<Vec3> vertices, std::vector<int32_t> indices);
+    // Appends a closed box with outward faces (local coordinates of the collider).
+    void AddBox(const Vec3& center, const Vec3& size, const Quat& rotation = math::Identity());
+
+protected:
+    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
+    float Volume(const Vec3& scale) const override;
+    bool concave() const override { return true; }
+
+private:
+    friend void RegisterPhysicsTypes();
+    std::vector<Vec3> vertices_;
+    std::vector<int32_t> indices_;
+    std::unique_ptr<btTriangleMesh> mesh_;  // what the built shape reads
+};
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+class SphereCollider : public Collider {
+public:
+    float radius() const { return radius_; }
+    void SetRadius(float r);
+
+protected:
+    // A non-uniform scale grows the sphere by its largest axis.
+    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
+    float Volume(const Vec3& scale) const override;
+
+private:
+    friend void RegisterPhysicsTypes();
+    float radius_ = 0.5f;
+};
+
+}  // namespace eng
