@@ -61,7 +61,22 @@ bool IsOperator(const std::string& t) {
     return t == "==" || t == "!=" || t == "<" || t == "<=" || t == ">" || t == ">=" || t == "~=" || t == "contains";
 }
 
-std::string Show(const Json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
+// Floats shown to six significant digits: 0.499999 reads better than its full binary value.
+std::string Show(const Json& j) {
+    if (j.is_string()) return "\"" + j.get<std::string>() + "\"";
+    if (j.is_number_float()) {
+        std::ostringstream s;
+        s.precision(6);
+        s << j.get<double>();
+        return s.str();
+    }
+    if (j.is_array()) {
+        std::string out = "[";
+        for (size_t k = 0; k < j.size(); ++k) out += (k ? ", " : "") + Show(j[k]);
+        return out + "]";
+    }
+    return j.dump();
+}
 
 }  // namespace
 
@@ -194,6 +209,12 @@ Json ScenarioRunner::Query(const std::vector<std::string>& tok, size_t& i) {
         if (!o) throw Error{"no object \"" + Unquote(tok[i - 1]) + "\""};
         return o->activeInHierarchy();
     }
+    if (cmd == "position") {
+        need(1);
+        const eng::Vec3 p = Need(tok[i + 1])->transform().position();
+        i += 2;
+        return Json::array({p.x, p.y, p.z});
+    }
     if (cmd == "call") {
         ++i;
         return CallOperation(tok, i);
@@ -231,6 +252,11 @@ bool ScenarioRunner::Compare(const Json& a, const std::string& op, const Json& e
         if (op == ">") return x > y;
         if (op == ">=") return x >= y;
         if (op == "~=") return std::abs(x - y) <= tol;
+    }
+    if (op == "~=" && a.is_array() && e.is_array() && a.size() == e.size()) {
+        for (size_t k = 0; k < a.size(); ++k)
+            if (!Compare(a[k], op, e[k], tol)) return false;
+        return true;
     }
     if (op == "==") return a == e;
     if (op == "!=") return a != e;

@@ -462,7 +462,7 @@ void World::AddTimer(Component* c, std::string name, double delay, double period
     if (!c || c->destroyed_ || !fn) return;
     if (period >= 0 && period < 1e-3) period = 1e-3;  // a zero period would spin forever
     const Component::TimerKey key{time_.time + std::max(0.0, delay), ++timerSeq_};
-    timers_.emplace(key, Timer{c, std::move(name), period, std::move(fn)});
+    timers_.emplace(key, Timer{c, period, std::make_shared<const TimerBody>(TimerBody{std::move(name), std::move(fn)})});
     c->timers_.push_back(key);
 }
 
@@ -470,7 +470,7 @@ void World::CancelTimers(Component* c, std::string_view name, bool all) {
     auto& keys = c->timers_;
     for (size_t i = 0; i < keys.size();) {
         auto it = timers_.find(keys[i]);
-        if (it == timers_.end() || all || it->second.name == name) {
+        if (it == timers_.end() || all || it->second.body->name == name) {
             if (it != timers_.end()) timers_.erase(it);
             keys[i] = keys.back();
             keys.pop_back();
@@ -483,7 +483,7 @@ void World::CancelTimers(Component* c, std::string_view name, bool all) {
 bool World::HasTimer(const Component* c, std::string_view name) const {
     for (auto& k : c->timers_) {
         auto it = timers_.find(k);
-        if (it != timers_.end() && it->second.name == name) return true;
+        if (it != timers_.end() && it->second.body->name == name) return true;
     }
     return false;
 }
@@ -506,10 +506,10 @@ void World::RunTimers() {
         if (t.period >= 0) {
             // Re-armed before the call, so the callback can cancel it by name.
             const Component::TimerKey next{key.due + t.period, ++timerSeq_};
-            timers_.emplace(next, Timer{c, t.name, t.period, t.fn});
+            timers_.emplace(next, Timer{c, t.period, t.body});
             keys.push_back(next);
         }
-        t.fn();
+        t.body->fn();
     }
 }
 

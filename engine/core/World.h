@@ -150,11 +150,15 @@ public:
     size_t pendingTimerCount() const { return timers_.size(); }
 
 private:
+    struct TimerBody {
+        std::string name;
+        std::function<void()> fn;
+    };
     struct Timer {
         Component* owner;
-        std::string name;
         double period;  // < 0: once
-        std::function<void()> fn;
+        // Shared, so re-arming a repeating timer copies no closure or name.
+        std::shared_ptr<const TimerBody> body;
     };
     struct RunningRoutine {
         Component* owner;

@@ -1,0 +1,85 @@
+#pragma once
+// The running game: one World with its engine systems, the content folder, the services
+// and every registered type. Headless runs step it at a fixed frame step; the scenario
+// runner drives it through this class's ScenarioHost side.
+#include "app/ScenarioRunner.h"
+
+#include "engine/core/World.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+class AnalyticsService;
+class AudioSystem;
+class Device;
+class PhysicsWorld;
+class PrefsAutosave;
+class PrefsStore;
+class ScopedServices;
+class TweenSystem;
+}  // namespace eng
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool validate = false;
+    std::string script;
+    uint64_t seed = 1;
+    float frameStep = 1.0f / 60.0f;
+    int frames = -1;  // headless without a script: how many frames to run
+    std::string dataDir;
+    std::string contentDir;
+    std::string lang;
+    std::string startScene = "StartScene";
+};
+
+// Parses argv; on a bad option returns nullopt with `error` set ("" for --help).
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* Usage();
+
+// Registers every engine and game component type and static operation, once per process.
+void RegisterAllTypes();
+
+class GameApp : public ScenarioHost {
+public:
+    explicit GameApp(const Options& options);
+    ~GameApp() override;
+
+    // Loads the start scene; false (with the reason printed) when it cannot be loaded.
+    bool Start();
+    // Runs headless: the script if one was given, else `frames` frames. Returns the exit code.
+    int RunHeadless();
+
+    // ---- ScenarioHost
+    eng::World& world() override { return *world_; }
+    void StepFrames(int frames) override;
+    float frameStep() const override { return options_.frameStep; }
+    bool LoadScene(const std::string& name, std::string& error) override;
+    bool Click(eng::Object* o, std::string& error) override;
+    bool Hold(eng::Object* o, std::string& error) override;
+    bool Release(eng::Object* o, std::string& error) override;
+    std::optional<std::string> ReadText(eng::Object* o) override;
+    int PrefInt(const std::string& key, int def) override;
+    float PrefFloat(const std::string& key, float def) override;
+    void SetPrefInt(const std::string& key, int v) override;
+    void SetPrefFloat(const std::string& key, float v) override;
+    bool HasPref(const std::string& kind, const std::string& key) override;
+    bool Screenshot(const std::string& file, std::string& error) override;
+
+private:
+    Options options_;
+    std::unique_ptr<eng::PrefsStore> prefs_;
+    std::unique_ptr<eng::Device> device_;
+    std::unique_ptr<eng::AnalyticsService> analytics_;
+    std::unique_ptr<eng::ScopedServices> services_;
+    std::unique_ptr<eng::World> world_;
+    std::unique_ptr<eng::PhysicsWorld> physics_;
+    std::unique_ptr<eng::TweenSystem> tweens_;
+    std::unique_ptr<eng::AudioSystem> audio_;
+    std::unique_ptr<eng::PrefsAutosave> autosave_;
+};
+
+}  // namespace app
