@@ -107,11 +107,13 @@ void World::CollectNewlyActive(Object* o, std::vector<Component*>& out) {
     for (Object* ch : o->children_) CollectNewlyActive(ch, out);
 }
 
-void World::ActivateTree(Object* o) {
+void World::ActivateTree(Object* o) { ActivateRoots({o}); }
+
+void World::ActivateRoots(const std::vector<Object*>& roots) {
     std::vector<Component*> comps;
-    CollectNewlyActive(o, comps);
+    for (Object* o : roots) CollectNewlyActive(o, comps);
     std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-    // Creation of the whole tree first, so that OnEnable can rely on registrations.
+    // Creation of everything first, so that OnEnable can rely on registrations.
     for (auto& r : refs) {
         Component* c = r.get();
         if (c && !c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
@@ -373,19 +375,7 @@ void World::Adopt(const std::vector<Object*>& detached) {
         roots_.push_back(o);
         o->transform_.MarkDirty();
     }
-    // One creation pass over everything adopted, then one enabling pass.
-    std::vector<Component*> comps;
-    for (Object* o : detached) CollectNewlyActive(o, comps);
-    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (c && !c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
-            c->created_ = true;
-            c->OnCreate();
-        }
-    }
-    for (auto& r : refs)
-        if (Component* c = r.get()) TryEnable(c);
+    ActivateRoots(detached);
 }
 
 void World::DiscardPrototype(Object* o) {

@@ -180,6 +180,7 @@ private:
     void DestroyNow(Object* o);
     void DestroyComponentNow(Component* c);
     void ActivateTree(Object* o);   // lifecycle for newly active objects
+    void ActivateRoots(const std::vector<Object*>& roots);
     void DeactivateTree(Object* o);
     void CollectNewlyActive(Object* o, std::vector<Component*>& out);
     void TryEnable(Component* c);
