@@ -634,6 +634,7 @@ void World::RunPass(void (Component::*fn)()) {
 void World::Step(float realDt) {
     if (realDt < 0) realDt = 0;
     ++time_.frameCount;
+    inFrame_ = true;
     time_.unscaledDeltaTime = realDt;
     time_.unscaledTime += realDt;
     const float clamped = std::min(realDt, time_.maxFrameDelta);
@@ -661,6 +662,7 @@ void World::Step(float realDt) {
     for (System* s : systems_) s->Frame();
     RunPass(&Component::OnLateUpdate);
     for (System* s : systems_) s->Render();
+    inFrame_ = false;
     FlushDestroys();
     if (pendingScene_) {
         std::string name = *pendingScene_;

@@ -133,6 +133,10 @@ public:
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
     void Step(float realDt);
     Random& random() { return random_; }
+    // True while Step runs. Input that arrives between frames belongs to the next one.
+    bool inFrame() const { return inFrame_; }
+    // The frame that input arriving now is for.
+    uint64_t inputFrame() const { return inFrame_ ? time_.frameCount : time_.frameCount + 1; }
     void AddSystem(System* s);
     void RemoveSystem(System* s);
 
@@ -221,6 +225,7 @@ private:
     std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneListeners_;
     int nextListener_ = 1;
     bool tearingDown_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace eng

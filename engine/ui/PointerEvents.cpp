@@ -6,12 +6,14 @@ namespace eng {
 
 bool PointerEvents::PointerDown() {
     if (!AcceptsInput(*this)) return false;
+    held_ = true;
     onPointerDown.Invoke();
     return true;
 }
 
 bool PointerEvents::PointerUp() {
-    if (!AcceptsInput(*this)) return false;
+    if (!held_) return false;
+    held_ = false;
     onPointerUp.Invoke();
     return true;
 }

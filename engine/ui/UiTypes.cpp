@@ -9,7 +9,9 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SteeringWheel.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchPad.h"
 
 namespace eng {
 
@@ -62,6 +64,17 @@ void RegisterUiTypes() {
     RegisterComponent<PointerEvents>("PointerEvents", [](TypeBuilder<PointerEvents>& f) {
         f.Operation("PointerDown", [](PointerEvents& p, const Json&) { return Json(p.PointerDown()); });
         f.Operation("PointerUp", [](PointerEvents& p, const Json&) { return Json(p.PointerUp()); });
+    });
+    RegisterComponent<TouchPad>("TouchPad", [](TypeBuilder<TouchPad>& f) { f.Field("axisScale", &TouchPad::axisScale); });
+    RegisterComponent<SteeringWheel>("SteeringWheel", [](TypeBuilder<SteeringWheel>& f) {
+        f.Field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle);
+        f.Field("returnSpeed", &SteeringWheel::returnSpeed);
+        f.Operation("SetAngle", [](SteeringWheel& w, const Json& args) {
+            const Json& v = args.is_array() && args.size() == 1 ? args[0] : args;
+            if (!v.is_number()) throw FieldError("SetAngle expects a number, got " + args.dump());
+            w.SetAngle(v.get<float>());
+            return Json(w.GetInput());
+        });
     });
 }
 

@@ -71,6 +71,16 @@ TEST(ControlRules, ButtonsAndPointerEventsTakeInputOnlyWhenEverythingAllowsIt) {
     }
 }
 
+TEST(ControlRules, AHeldControlHearsItsPointerUpEvenAfterItStoppedTakingInput) {
+    ControlTree t;
+    EXPECT_FALSE(t.pointer->PointerUp());  // no up without a down
+    EXPECT_TRUE(t.pointer->PointerDown());
+    t.panel->SetActive(false);
+    EXPECT_TRUE(t.pointer->PointerUp());
+    EXPECT_EQ(t.ups, 1);
+    EXPECT_FALSE(t.pointer->PointerUp());
+}
+
 TEST(CanvasGroup, AlphaMultipliesDownTheHierarchy) {
     ControlTree t;
     t.canvasGroup->alpha = 0.5f;
