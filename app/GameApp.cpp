@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "game/state/GameStateOperations.h"
+#include "game/truck/TruckTypes.h"
 
 #include <charconv>
 #include <cstring>
@@ -96,6 +97,7 @@ void RegisterAllTypes() {
     eng::RegisterAudioTypes();
     eng::RegisterUiTypes();
     RegisterGameStateOperations();
+    RegisterGameTruckTypes();
 }
 
 GameApp::GameApp(const Options& options) : options_(options) {
