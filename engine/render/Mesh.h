@@ -1,0 +1,48 @@
+#pragma once
+// Triangle meshes on the CPU. The render system uploads them to the GPU the first time
+// they are drawn; nothing here touches the graphics API.
+//
+// Winding: seen from outside, a triangle (a, b, c) has cross(b - a, c - a) pointing the
+// way its surface faces (the render system culls the other side).
+#include "engine/math/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng::render {
+
+struct Aabb {
+    Vec3 min{0};
+    Vec3 max{0};
+
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 extents() const { return (max - min) * 0.5f; }
+    // The box around this one after `m` (rotation, scale and translation).
+    Aabb Transformed(const Mat4& m) const;
+    void Encapsulate(const Vec3& p);
+    void Encapsulate(const Aabb& b);
+    // A box that any Encapsulate replaces.
+    static Aabb Empty();
+    bool empty() const { return min.x > max.x; }
+};
+
+struct Mesh {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;  // one per position, or empty to compute smooth ones
+    std::vector<Vec2> uvs;      // one per position, or empty
+    std::vector<uint32_t> indices;
+    Aabb bounds;
+
+    size_t vertexCount() const { return positions.size(); }
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Empty when the arrays fit together, otherwise what is wrong with them.
+    std::string Validate() const;
+    // Fills in what was left empty (normals, uvs) and recomputes the bounds.
+    void Finish();
+    // Smooth normals: each vertex gets the area-weighted mean of its triangles' normals.
+    void RecalculateNormals();
+    void RecalculateBounds();
+};
+
+}  // namespace eng::render

@@ -1,0 +1,10 @@
+#include "engine/render/QualitySettings.h"
+
+namespace eng {
+
+QualitySettings& QualitySettings::Get() {
+    static QualitySettings settings;
+    return settings;
+}
+
+}  // namespace eng
