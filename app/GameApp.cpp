@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Device.h"
 #include "engine/services/FileAnalytics.h"
@@ -17,8 +18,13 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "game/Ads/AdsTypes.h"
+#include "game/garage/GarageTypes.h"
 #include "game/state/GameStateOperations.h"
+#include "game/state/StateTypes.h"
 #include "game/truck/TruckTypes.h"
+#include "game/ui/UiTypes.h"
+#include "game/world/WorldTypes.h"
 
 #include <charconv>
 #include <cstring>
@@ -96,8 +102,14 @@ void RegisterAllTypes() {
     eng::RegisterPhysicsTypes();
     eng::RegisterAudioTypes();
     eng::RegisterUiTypes();
+    eng::RegisterRenderTypes();
     RegisterGameStateOperations();
     RegisterGameTruckTypes();
+    RegisterGameStateTypes();
+    RegisterGameAdsTypes();
+    RegisterGameUiTypes();
+    RegisterGameWorldTypes();
+    RegisterGameGarageTypes();
 }
 
 GameApp::GameApp(const Options& options) : options_(options) {

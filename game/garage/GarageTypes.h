@@ -1,0 +1,3 @@
+#pragma once
+// Registers the garage and main menu components and their fields.
+void RegisterGameGarageTypes();

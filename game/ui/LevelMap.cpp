@@ -1,0 +1,62 @@
+#include "game/ui/LevelMap.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "game/missions/Mission.h"
+#include "game/truck/PlayerCar.h"
+
+#include <algorithm>
+
+namespace {
+
+eng::Object* FirstChild(const eng::Object* o) {
+    return o && !o->children().empty() ? o->children().front() : nullptr;
+}
+
+eng::Object* Destination() {
+    Mission* m = Mission::cMission.get();
+    return m ? m->destinationPoint.get() : nullptr;
+}
+
+}  // namespace
+
+void LevelMap::OnEnable() {
+    mapScript = this;
+    mapCamera = FirstChild(world().Find("LevelMap", true));
+    if (eng::Object* cam = mapCamera.get()) mapPosition = cam->transform().position();
+}
+
+eng::Object* LevelMap::MapView() const { return FirstChild(object()); }
+
+void LevelMap::Map() {
+    if (eng::Object* view = MapView()) view->SetActive(true);
+    eng::Object* truck = PlayerCar::playerCarGo.get();
+    eng::Object* dp = Destination();
+    if (Mission::cMission && truck && dp)
+        zoomLevel = kZoomPerUnit * glm::distance(truck->transform().position(), dp->transform().position());
+    ZoomMap(0);
+}
+
+void LevelMap::ZoomMap(float a) {
+    zoomLevel = std::clamp(zoomLevel - a, kMinZoom, kMaxZoom);
+    eng::Object* cam = mapCamera.get();
+    if (!cam) return;
+    if (zoomLevel <= kOverviewZoom) {
+        if (eng::Object* truck = PlayerCar::playerCarGo.get()) {
+            eng::Vec3 centre = truck->transform().position();
+            if (eng::Object* dp = Destination()) centre = (centre + dp->transform().position()) * 0.5f;
+            cam->transform().SetPosition(eng::Vec3(centre.x, cam->transform().position().y, centre.z));
+        }
+    } else {
+        cam->transform().SetPosition(mapPosition);
+    }
+    if (auto* camera = cam->GetComponent<eng::Camera>()) camera->orthographicSize = kSizePerZoom * zoomLevel;
+}
+
+void LevelMap::MapX() {
+    if (eng::Object* view = MapView()) view->SetActive(false);
+}
+
+void LevelMap::BtnX() {
+    if (eng::Object* cam = mapCamera.get()) cam->SetActive(false);
+}
