@@ -25,6 +25,10 @@ public:
     virtual void SetMute(VoiceId voice, bool mute) = 0;
     virtual void SetPitch(VoiceId voice, float pitch) = 0;
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
+    // A source's loop flag changed while its clip plays.
+    virtual void SetLoop(VoiceId voice, bool loop) = 0;
+    // Once a frame, after the sources have passed on their changes.
+    virtual void Update() {}
 };
 
 }  // namespace eng

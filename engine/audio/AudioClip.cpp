@@ -37,6 +37,20 @@ AudioClip AudioClips::Register(const std::string& name, float lengthSeconds) {
     auto& d = Entry(name);
     d->length = lengthSeconds;
     d->known = true;
+    d->pcm.reset();
+    return AudioClip(d);
+}
+
+AudioClip AudioClips::Register(const std::string& name, std::shared_ptr<const AudioPcm> pcm) {
+    if (!pcm || pcm->sampleRate <= 0) {
+        LogError("audio clip \"" + name + "\": samples need a sample rate > 0" +
+                 (pcm ? ", got " + std::to_string(pcm->sampleRate) : std::string(", got none")));
+        return Register(name, 0.0f);
+    }
+    auto& d = Entry(name);
+    d->length = pcm->seconds();
+    d->known = true;
+    d->pcm = std::move(pcm);
     return AudioClip(d);
 }
 

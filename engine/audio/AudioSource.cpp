@@ -102,14 +102,19 @@ void AudioSource::Sync(AudioBackend& b) {
     const bool volumeChanged = want.volume != applied_.volume;
     const bool muteChanged = want.mute != applied_.mute;
     const bool pitchChanged = want.pitch != applied_.pitch;
-    if (!volumeChanged && !muteChanged && !pitchChanged) return;
+    const bool loopChanged = want.loop != applied_.loop;
+    if (!volumeChanged && !muteChanged && !pitchChanged && !loopChanged) return;
     auto push = [&](const Voice& v) {
         if (v.id == 0) return;
         if (volumeChanged) b.SetVolume(v.id, math::Clamp01(want.volume * v.volumeScale));
         if (muteChanged) b.SetMute(v.id, want.mute);
         if (pitchChanged) b.SetPitch(v.id, want.pitch);
     };
-    if (main_) push(*main_);
+    if (main_) {
+        push(*main_);
+        // One-shots never loop, so only the clip hears the flag.
+        if (loopChanged && main_->id) b.SetLoop(main_->id, want.loop);
+    }
     for (auto& v : oneShots_) push(v);
     applied_ = want;
 }

@@ -53,6 +53,7 @@ void AudioSystem::Frame() {
         s->Sync(*backend_);
         s->Advance(s->ignoreTimeScale ? t.unscaledDeltaTime : t.deltaTime, t.frameCount);
     }
+    backend_->Update();
 }
 
 }  // namespace eng

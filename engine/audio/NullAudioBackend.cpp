@@ -30,5 +30,8 @@ void NullAudioBackend::SetPitch(VoiceId voice, float pitch) {
 void NullAudioBackend::SetPaused(VoiceId voice, bool paused) {
     if (Voice* v = Get(voice)) v->paused = paused;
 }
+void NullAudioBackend::SetLoop(VoiceId voice, bool loop) {
+    if (Voice* v = Get(voice)) v->settings.loop = loop;
+}
 
 }  // namespace eng

@@ -21,6 +21,7 @@ public:
     void SetMute(VoiceId voice, bool mute) override;
     void SetPitch(VoiceId voice, float pitch) override;
     void SetPaused(VoiceId voice, bool paused) override;
+    void SetLoop(VoiceId voice, bool loop) override;
 
     // The voice, or null once stopped.
     const Voice* Find(VoiceId voice) const;

@@ -1,0 +1,467 @@
+#!/usr/bin/env python3
+"""Writes the world scene "WorldNew", its marker templates and the text table.
+
+    tools/worldnew/worldnew.py [CONTENT_DIR]          write the files
+    tools/worldnew/worldnew.py --check [CONTENT_DIR]  exit 1 if a file is out of date
+
+The output is a pure function of this script: no time, no randomness.
+"""
+import json
+import math
+import os
+import sys
+
+REF_W, REF_H = 1280, 720
+ROAD_STEP = 300          # street grid spacing
+ROAD_HALF = 1200         # outermost street
+GROUND = 3000
+
+# name, type, start, heading (degrees), distance straight ahead, scene overrides
+MISSIONS = [
+    ("Mission0", "Time", (0, -600), 0, 200, {}),
+    ("Mission1", "Damage", (300, -900), 0, 250, {}),
+    ("Mission2", "TimeDamage", (-900, 300), 90, 300, {}),
+    ("Mission3", "Time", (-600, -300), 90, 350, {"missionTime": 90}),
+    ("Mission4", "Bomb", (600, 0), 0, 400, {}),
+    ("Mission5", "Damage", (0, 300), 270, 450, {"missionMoney": 1500}),
+    ("Mission6", "BombTime", (-300, -1200), 0, 500, {}),
+    ("Mission7", "TimeDamage", (900, -1000), 0, 700, {}),
+    ("Mission8", "Bomb", (-1200, -900), 0, 900, {}),
+    ("Mission9", "BombTime", (1200, -1100), 0, 1200, {}),
+]
+MISSION_TYPES = ["Time", "Damage", "TimeDamage", "Bomb", "BombTime"]
+TRUCKS = 9
+# By cargo kind: 0 timed, 1 fragile (damage, bomb), 2 mixed.
+CARGO_TEMPLATES = [[f"cargo/Timed{i}" for i in range(3)], [f"cargo/Fragile{i}" for i in range(3)],
+                   [f"cargo/Mixed{i}" for i in range(3)]]
+MAP_LAYER = 8  # drawn by the map camera only
+
+# ---------------------------------------------------------------- helpers
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def obj(name, components=None, children=None, **keys):
+    o = {"name": name}
+    o.update(keys)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+    if stretch:
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor),
+                pivot=list(pivot if pivot else anchor), anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def label(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=32, color="#FFFFFF",
+          align="MiddleCenter", **keys):
+    return obj(name, [rect(anchor, pos, size),
+                      comp("Text", text=text, fontSize=font, color=color, alignment=align)], **keys)
+
+
+def fill_label(text, font=36):
+    return obj("Label", [rect(stretch=True),
+                         comp("Text", text=text, fontSize=font, color="#FFFFFF", alignment="MiddleCenter")])
+
+
+def button(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(320, 110), color="#2E9E4F", font=36,
+           extra=None, children=None, **keys):
+    kids = list(children or []) + [fill_label(text, font)]
+    return obj(name, [rect(anchor, pos, size), comp("Image", color=color), comp("Button")] + (extra or []),
+               kids, **keys)
+
+
+def hold_button(name, text, anchor, pos, size=(150, 150), steering=False, color="#FFFFFF40"):
+    hold = comp("HoldInput", lrBtn=True) if steering else comp("HoldInput")
+    return obj(name, [rect(anchor, pos, size), comp("Image", color=color), comp("PointerEvents"), hold],
+               [fill_label(text, 40)])
+
+
+def panel(name, title, children, size=(760, 520), active=False, extra=None):
+    return obj(name, [rect(size=size), comp("Image", color="#1E2B3AF0"), comp("CanvasGroup")] + (extra or []),
+               [label("LabelTitle", title, (0.5, 1), (0, -50), (700, 70), 46, "#FFD34D")] + children,
+               active=active)
+
+
+def box(name, pos, size, color, collider=True, mesh="Box", layer=0, emission=None, **keys):
+    mr = {"mesh": mesh, "color": color, "isStatic": True}
+    if layer:
+        mr["layer"] = layer
+    if emission:
+        mr["emission"] = emission
+    comps = [comp("MeshRenderer", **mr)]
+    if collider:
+        comps.append(comp("BoxCollider", size=[1, 1, 1]))
+    return obj(name, comps, position=list(pos), scale=list(size), **keys)
+
+
+def forward(heading):
+    r = math.radians(heading)
+    return (math.sin(r), math.cos(r))
+
+
+# ---------------------------------------------------------------- world
+
+
+def streets():
+    out = []
+    lines = range(-ROAD_HALF, ROAD_HALF + 1, ROAD_STEP)
+    length = 2 * ROAD_HALF + 40
+    for i, x in enumerate(lines):
+        out.append(box(f"StreetNS{i}", (x, 0.02, 0), (14, 0.04, length), "#3A3D42", collider=False))
+    for i, z in enumerate(lines):
+        out.append(box(f"StreetEW{i}", (0, 0.03, z), (length, 0.04, 14), "#3A3D42", collider=False))
+    return out
+
+
+def blocks():
+    """Buildings in the middle of each block, clear of the streets the missions drive."""
+    out = []
+    palette = ["#B8A88A", "#8FA3B8", "#C27C5C", "#9AA58A", "#D2C6B0", "#7D8796"]
+    n = 0
+    for ix, x in enumerate(range(-ROAD_HALF, ROAD_HALF, ROAD_STEP)):
+        for iz, z in enumerate(range(-ROAD_HALF, ROAD_HALF, ROAD_STEP)):
+            cx, cz = x + ROAD_STEP / 2, z + ROAD_STEP / 2
+            for k, (dx, dz) in enumerate(((-70, -70), (70, -70), (-70, 70), (70, 70))):
+                h = 12 + ((ix * 7 + iz * 13 + k * 5) % 9) * 6
+                w = 60 + ((ix + iz * 3 + k) % 4) * 12
+                out.append(box(f"Building{n}", (cx + dx, h / 2, cz + dz), (w, h, w),
+                               palette[(ix + iz + k) % len(palette)]))
+                n += 1
+    return out
+
+
+def missions():
+    kids = []
+    for name, type_, (sx, sz), heading, dist, overrides in MISSIONS:
+        fields = {"missionType": type_}
+        fields.update(overrides)
+        dest = obj("Destination", [comp("BoxCollider", isTrigger=True, size=[4, 4, 4]), comp("DestinationPoint")],
+                   position=[0, 0, dist])
+        kids.append(obj(name, [comp("Mission", **fields)], [dest], active=False,
+                        position=[sx, 0, sz], rotation=[0, heading, 0]))
+    return obj("Missions", [comp("MissionSO")], kids)
+
+
+def game_manager(root):
+    # Templates other content owners write; listed once their files exist.
+    def present(names):
+        return ["@" + n for n in names if os.path.exists(os.path.join(root, "templates", n + ".json"))]
+    return obj("MyGameManager", [comp(
+        "MyGameManager",
+        playerCarList=present([f"trucks/Truck{i}" for i in range(TRUCKS)]),
+        cargoTPrefabList=present(CARGO_TEMPLATES[0]),
+        cargoDPrefabList=present(CARGO_TEMPLATES[1]),
+        cargoTDPrefabList=present(CARGO_TEMPLATES[2]),
+        winSound="Win", fSound="Fail")])
+
+
+# ---------------------------------------------------------------- interface
+
+
+def hud():
+    top = (0, 1)
+    kids = [
+        button("BtnCamera", "Cam", top, (24, -24), (110, 110), "#33445580", 30),
+        button("BtnLight", "Light", top, (150, -24), (110, 110), "#33445580", 30),
+        button("BtnMap", "Map", top, (276, -24), (110, 110), "#33445580", 30),
+        button("BtnPause", "II", top, (402, -24), (110, 110), "#33445580", 44),
+        label("LabelPlayerMoney", "T$0", (0.5, 1), (0, -30), (360, 56), 40, "#7CE07C"),
+        label("LabelCLevel", "Level", (0.5, 1), (0, -86), (360, 44), 30),
+        obj("LabelMM", [rect((0.5, 1), (0, -140), (360, 50)),
+                        comp("Text", text="T$0", fontSize=36, color="#FFD34D", alignment="MiddleCenter"),
+                        comp("CanvasGroup"), comp("AudioSource", clip="Buy", playOnAwake=False)], active=False),
+        obj("Bubble", [rect((0.5, 0.5), (0, 150), (640, 110)), comp("Image", color="#FFFFFFE6"), comp("CanvasGroup")],
+            [obj("BubbleText", [rect(stretch=True),
+                                comp("Text", text="", fontSize=30, color="#1E2B3A", alignment="MiddleCenter")])],
+            active=False),
+        obj("MiniMap", [rect((1, 1), (-24, -24), (240, 240), (1, 1)), comp("RawImage", texture="MapTexture")],
+            [obj("Arrow", [rect(size=(40, 40)), comp("Image", color="#FF5040")], active=False),
+             obj("Marker", [rect(size=(1, 1)), comp("MiniMapMarker")])]),
+    ]
+    # Buttons carry their top-left corner at the given position.
+    for b in kids[:4]:
+        for c in b["components"]:
+            if c["type"] == "RectTransform":
+                c["fields"]["pivot"] = [0, 1]
+    return kids
+
+
+def controls():
+    bl, br = (0, 0), (1, 0)
+    wheel = obj("SteeringWheel", [rect(bl, (40, 40), (300, 300), bl), comp("Image", color="#FFFFFF40"),
+                                  comp("SteeringWheel")], active=False)
+    return obj("Controls", [rect(stretch=True), comp(
+        "MobileControlsBinder",
+        gasButton="Canvas/Controls/BtnGas", brakeButton="Canvas/Controls/BtnBrake",
+        leftButton="Canvas/Controls/BtnLeft", rightButton="Canvas/Controls/BtnRight",
+        steeringWheel="Canvas/Controls/SteeringWheel", handbrakeButton="Canvas/Controls/BtnHandbrake",
+        touchPad="Canvas/Controls/MyTouchPad")], [
+        obj("MyTouchPad", [rect((0.5, 0.5), (0, 40), (640, 360)), comp("TouchPad")]),
+        hold_button("BtnLeft", "<", bl, (40, 40), steering=True),
+        hold_button("BtnRight", ">", bl, (220, 40), steering=True),
+        wheel,
+        hold_button("BtnBrake", "Brake", br, (-220, 40)),
+        hold_button("BtnGas", "Gas", br, (-40, 40), (150, 190)),
+        hold_button("BtnHandbrake", "Hand", br, (-130, 250), (150, 110)),
+    ])
+
+
+def fix_pivots(o, pivot):
+    for c in o.get("components", []):
+        if c["type"] == "RectTransform":
+            c["fields"]["pivot"] = list(pivot)
+
+
+def mission_panels():
+    types = []
+    colors = ["#4FA3FF", "#FF9F40", "#C86BFF", "#FF5050", "#FF3D7F"]
+    names = ["Against the clock", "Fragile cargo", "Fragile, against the clock", "Explosive cargo",
+             "Explosive, against the clock"]
+    for i, t in enumerate(MISSION_TYPES):
+        types.append(obj(f"Type{t}", [rect((0.5, 1), (0, -130), (640, 60)), comp("Image", color=colors[i])],
+                         [fill_label(names[i], 34)], active=False))
+    briefing = panel("PanelMission", "New delivery", [
+        obj("MissionTypes", [rect(stretch=True)], types),
+        label("MissionAStartText", "", (0.5, 0.5), (0, 20), (680, 120), 32),
+        label("LabelMissionMoney", "T$0", (0.5, 0.5), (0, -70), (400, 60), 44, "#7CE07C"),
+        button("BtnMStart", "Go", (0.5, 0), (0, 40), (320, 110)),
+    ])
+    boost = lambda name, text, x: button(name, text, (0.5, 0.5), (x, 20), (200, 200), "#3B6EA5", 30, children=[
+        obj("Badge", [rect((1, 1), (-10, -10), (96, 56), (1, 1)), comp("Image", color="#FFD34D")],
+            [obj("Label", [rect(stretch=True), comp("Text", text="AD", fontSize=28, color="#1E2B3A",
+                                                      alignment="MiddleCenter")])], active=False)])
+    store = panel("PanelStore", "Boosts", [
+        boost("BtnCargo", "Fix cargo", -230), boost("BtnSpeed", "Speed", 0), boost("BtnRepair", "Repair", 230),
+        label("LabelFree", "The first boost is free", (0.5, 0.5), (0, -120), (600, 50), 28, "#C8D2DC"),
+        button("BtnStoreContinue", "Drive", (0.5, 0), (0, 40)),
+    ], size=(820, 560), extra=[comp("UIStore", btnCargo="Canvas/PanelStore/BtnCargo:Button",
+                                      btnSpeed="Canvas/PanelStore/BtnSpeed:Button",
+                                      btnRepair="Canvas/PanelStore/BtnRepair:Button")])
+    done = panel("PanelMissionDone", "Delivered!", [
+        label("LabelMissionDoneMoney", "", (0.5, 0.5), (0, 60), (680, 70), 40, "#7CE07C"),
+        button("BtnMDAds", "x2 (video)", (0.5, 0), (-180, 40), (320, 110), "#C98A1E"),
+        button("BtnMDContinue", "Continue", (0.5, 0), (180, 40)),
+    ])
+    failed = panel("PanelMissionF", "Mission failed", [
+        label("LabelFailed", "The cargo did not make it.", (0.5, 0.5), (0, 60), (680, 70), 34),
+        button("BtnMFRestart", "Restart", (0.5, 0), (-180, 40)),
+        button("BtnMFAds", "Skip (video)", (0.5, 0), (180, 40), (320, 110), "#C98A1E"),
+    ])
+    for p in (briefing, store, done, failed):
+        for c in p["children"]:
+            if c["name"].startswith("Btn") and c["name"] not in ("BtnCargo", "BtnSpeed", "BtnRepair"):
+                fix_pivots(c, (0.5, 0))
+    return [briefing, store, done, failed]
+
+
+def pause_panel():
+    p = panel("PanelPause", "Paused", [
+        button("BtnPResume", "Resume", (0.5, 0.5), (0, 70), (400, 110)),
+        button("BtnPRestart", "Restart", (0.5, 0.5), (0, -60), (400, 110), "#3B6EA5"),
+        button("BtnPExit", "Garage", (0.5, 0.5), (0, -190), (400, 110), "#A5443B"),
+    ], size=(560, 600))
+    return p
+
+
+def map_panel():
+    view = obj("PanelMap", [rect(stretch=True), comp("Image", color="#0B0F14"), comp("CanvasGroup")], [
+        obj("MapImage", [rect((0.5, 0.5), (0, 0), (680, 680)), comp("RawImage", texture="MapTexture")]),
+        button("BtnMapX", "X", (1, 1), (-24, -24), (110, 110), "#A5443B", 44),
+        button("BtnZoom", "+", (1, 0), (-24, 160), (110, 110), "#3B6EA5", 48),
+        button("BtnUnzoom", "-", (1, 0), (-24, 24), (110, 110), "#3B6EA5", 48),
+    ], active=False)
+    for c in view["children"][1:]:
+        fix_pivots(c, (1, 1) if c["name"] == "BtnMapX" else (1, 0))
+    # LevelMap sits on an always-active holder; its first child is the map view.
+    return obj("MapHolder", [rect(stretch=True), comp("LevelMap")], [view])
+
+
+def canvas():
+    ui = {
+        "btnCamera": "Canvas/BtnCamera:Button", "btnLight": "Canvas/BtnLight:Button",
+        "btnPause": "Canvas/BtnPause:Button", "btnPResume": "Canvas/PanelPause/BtnPResume:Button",
+        "btnPRestart": "Canvas/PanelPause/BtnPRestart:Button", "btnPExit": "Canvas/PanelPause/BtnPExit:Button",
+        "btnMap": "Canvas/BtnMap:Button", "btnMapX": "Canvas/MapHolder/PanelMap/BtnMapX:Button",
+        "btnZoom": "Canvas/MapHolder/PanelMap/BtnZoom:Button",
+        "btnUnzoom": "Canvas/MapHolder/PanelMap/BtnUnzoom:Button",
+        "btnMStart": "Canvas/PanelMission/BtnMStart:Button",
+        "btnStoreContinue": "Canvas/PanelStore/BtnStoreContinue:Button",
+        "btnMDContinue": "Canvas/PanelMissionDone/BtnMDContinue:Button",
+        "btnMDAds": "Canvas/PanelMissionDone/BtnMDAds:Button",
+        "btnMFRestart": "Canvas/PanelMissionF/BtnMFRestart:Button",
+        "btnMFAds": "Canvas/PanelMissionF/BtnMFAds:Button",
+        "panelBg": "Canvas/PanelBg", "panelPause": "Canvas/PanelPause", "panelMap": "Canvas/MapHolder/PanelMap",
+        "panelMission": "Canvas/PanelMission", "panelStore": "Canvas/PanelStore",
+        "panelMissionDone": "Canvas/PanelMissionDone", "panelMissionF": "Canvas/PanelMissionF",
+        "labelCLevel": "Canvas/LabelCLevel:Text", "labelPlayerMoney": "Canvas/LabelPlayerMoney:Text",
+        "carUIPlayerMoney": "CarHudRig/CarHud/TextMoney:Text", "labelMM": "Canvas/LabelMM:Text",
+        "bubbleGo": "Canvas/Bubble", "bubbleText": "Canvas/Bubble/BubbleText:Text",
+        "labelMissionMoney": "Canvas/PanelMission/LabelMissionMoney:Text",
+        "missionAStartText": "Canvas/PanelMission/MissionAStartText:Text",
+        "missionTypeGo": [f"Canvas/PanelMission/MissionTypes/Type{t}" for t in MISSION_TYPES],
+        "labelMissionDoneMoney": "Canvas/PanelMissionDone/LabelMissionDoneMoney:Text",
+    }
+    bg = obj("PanelBg", [rect(stretch=True), comp("Image", color="#000000A0"), comp("CanvasGroup")], active=False)
+    return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIWorld", **ui)],
+               [controls()] + hud() + [map_panel(), bg, pause_panel()] + mission_panels())
+
+
+def car_hud():
+    def gauge(name, text_name, y, active=False):
+        return obj(name, [rect((0.5, 0.5), (0, y), (300, 50)), comp("Image", color="#1E2B3AC0")],
+                   [obj(text_name, [rect(stretch=True),
+                                    comp("Text", text="", fontSize=32, color="#FFFFFF", alignment="MiddleCenter")])],
+                   active=active)
+    hud_fields = {
+        "textSpeed": "CarHudRig/CarHud/TextSpeed:Text", "textfuel": "CarHudRig/CarHud/TextFuel:Text",
+        "textHp": "CarHudRig/CarHud/TextHp:Text", "textCargo": "CarHudRig/CarHud/PanelCargo/TextCargo:Text",
+        "textHealth": "CarHudRig/CarHud/PanelHealth/TextHealth:Text",
+        "textTime": "CarHudRig/CarHud/PanelTime/TextTime:Text", "panelCargo": "CarHudRig/CarHud/PanelCargo",
+        "panelHealth": "CarHudRig/CarHud/PanelHealth", "panelTime": "CarHudRig/CarHud/PanelTime",
+    }
+    hud_canvas = obj("CarHud", [comp("Canvas", worldSpace=True), rect(size=(320, 360)), comp("CarHud", **hud_fields)], [
+        label("TextSpeed", "0 km/h", (0.5, 0.5), (0, 150), (300, 50), 34),
+        label("TextFuel", "100%", (0.5, 0.5), (-80, 100), (140, 44), 28, "#FFD34D"),
+        label("TextHp", "100%", (0.5, 0.5), (80, 100), (140, 44), 28, "#7CE07C"),
+        label("TextMoney", "T$0", (0.5, 0.5), (0, 50), (300, 44), 28, "#7CE07C"),
+        gauge("PanelTime", "TextTime", 0), gauge("PanelCargo", "TextCargo", -60),
+        gauge("PanelHealth", "TextHealth", -120),
+    ], position=[0, 0, 0], rotation=[0, 0, 0], scale=[0.01, 0.01, 0.01])
+    return obj("CarHudRig", children=[hud_canvas])
+
+
+# ---------------------------------------------------------------- files
+
+
+def world_scene(root):
+    roots = [
+        obj("Directional Light", [comp("Light", type="Directional", intensity=1.0, shadows="Hard")],
+            rotation=[50, -30, 0]),
+        obj("RenderSettings", [comp("RenderSettings", ambientColor="#6E7C8C")]),
+        obj("Main Camera", [comp("Camera", fieldOfView=60, farClipPlane=600)], position=[0, 30, -650],
+            rotation=[25, 0, 0]),
+        obj("LevelMap", children=[obj("MapCamera", [comp("Camera", orthographic=True, orthographicSize=500,
+                                                         farClipPlane=2000, targetTexture="MapTexture",
+                                                         targetTextureSize=[512, 512])],
+                                      position=[0, 800, 0], rotation=[90, 0, 0])]),
+        obj("Ground", [comp("MeshRenderer", mesh="Box", color="#5E7A4A", isStatic=True),
+                       comp("BoxCollider", size=[1, 1, 1])],
+            position=[0, -0.5, 0], scale=[GROUND, 1, GROUND]),
+        obj("Streets", children=streets()),
+        obj("Blocks", children=blocks()),
+        obj("SpawnManager", [comp("SpawnManager", spawnPrefabs=["@mapTarget", "@DPMarker"])]),
+        missions(),
+        car_hud(),
+        obj("DriveInput", [comp("DriveInput")]),
+        # Starts after the controls and before the interface: the interface's level label
+        # reads the mission index the world start settled on.
+        game_manager(root),
+        canvas(),
+    ]
+    return {"objects": roots}
+
+
+def map_target():
+    return {"object": obj("mapTarget", [comp("MeshRenderer", mesh="Cylinder", color="#FF4030", unlit=True,
+                                             layer=MAP_LAYER)], scale=[30, 30, 30])}
+
+
+def dp_marker():
+    return {"object": obj("DPMarker", children=[
+        obj("Arrow", [comp("MeshRenderer", mesh="Cone", color="#FFD34D", emission="#FFB000")],
+            rotation=[180, 0, 0], scale=[2, 3, 2]),
+        obj("Glow", [comp("Halo", color="#FFD34D80", size=6)]),
+        obj("Ring", [comp("MeshRenderer", mesh="Cylinder", color="#FFD34D80", transparent=True, unlit=True)],
+            position=[0, -5.7, 0], scale=[8, 0.05, 8]),
+    ])}
+
+
+TEXTS = {
+    76: ("Reward", "Награда", "奖励", "Recompensa"),
+    121: ("Deliver the cargo before the time runs out!", "Доставьте груз, пока не вышло время!",
+          "在时间耗尽之前送达货物！", "¡Entrega la carga antes de que se acabe el tiempo!"),
+    122: ("Deliver the cargo without damaging it!", "Доставьте груз, не повредив его!",
+          "将货物完好无损地送达！", "¡Entrega la carga sin dañarla!"),
+    123: ("Deliver the cargo on time and undamaged!", "Доставьте груз вовремя и без повреждений!",
+          "按时送达货物，不要损坏！", "¡Entrega la carga a tiempo y sin daños!"),
+    124: ("Explosive cargo! One hard hit and it blows up.", "Взрывоопасный груз! Один сильный удар — и он взорвётся.",
+          "易爆货物！一次猛烈撞击就会爆炸。", "¡Carga explosiva! Un golpe fuerte y estalla."),
+    125: ("Explosive cargo against the clock! Fast, but gently.",
+          "Взрывоопасный груз на время! Быстро, но аккуратно.",
+          "限时运送易爆货物！要快，也要稳。", "¡Carga explosiva contrarreloj! Rápido, pero con cuidado."),
+    135: ("Careful! Every hit damages your truck.", "Осторожно! Каждый удар повреждает грузовик.",
+          "小心！每次撞击都会损坏你的卡车。", "¡Cuidado! Cada golpe daña tu camión."),
+    136: ("Slow down before corners.", "Сбавляйте скорость перед поворотами.", "转弯前请减速。",
+          "Reduce la velocidad antes de las curvas."),
+    137: ("Keep your distance from other cars.", "Держите дистанцию до других машин.", "与其他车辆保持距离。",
+          "Mantén la distancia con los demás coches."),
+    138: ("Brake gently, or the cargo will slide off.", "Тормозите плавно, иначе груз соскользнёт.",
+          "轻踩刹车，否则货物会滑落。", "Frena con suavidad o la carga se caerá."),
+    139: ("A damaged truck is slower. Repair it in the garage.",
+          "Повреждённый грузовик едет медленнее. Почините его в гараже.",
+          "受损的卡车会变慢。去车库修理吧。", "Un camión dañado es más lento. Repáralo en el taller."),
+    148: ("Your truck is badly damaged! Repair it in the garage.",
+          "Грузовик сильно повреждён! Почините его в гараже.",
+          "你的卡车严重受损！去车库修理吧。", "¡Tu camión está muy dañado! Repáralo en el taller."),
+    159: ("Level", "Уровень", "关卡", "Nivel"),
+}
+
+
+def text_table():
+    rows = []
+    for i in range(max(TEXTS) + 1):
+        t = TEXTS.get(i)
+        rows.append({"lng1": t[0], "lng2": t[1], "lng3": t[2], "lng4": t[3]} if t else {})
+    return {"object": obj("MyGameLocalization", [comp("GameLocalization", clList=rows)])}
+
+
+def dump(data):
+    return json.dumps(data, ensure_ascii=False, indent=1) + "\n"
+
+
+def outputs(root):
+    return {
+        "scenes/WorldNew.json": dump(world_scene(root)),
+        "templates/mapTarget.json": dump(map_target()),
+        "templates/DPMarker.json": dump(dp_marker()),
+        "templates/MyGameLocalization.json": dump(text_table()),
+    }
+
+
+def main(argv):
+    check = "--check" in argv
+    args = [a for a in argv if a != "--check"]
+    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+    stale = []
+    for rel, text in outputs(root).items():
+        path = os.path.join(root, rel)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(rel)
+            except FileNotFoundError:
+                stale.append(rel)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if stale:
+        print("out of date (run tools/worldnew/worldnew.py): " + ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
