@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Ads/AdsTypes.h"
+#include "tools/soundgen/RegisterSynthesizedClips.h"
 #include "game/garage/GarageTypes.h"
 #include "game/state/GameStateOperations.h"
 #include "game/state/StateTypes.h"
@@ -99,6 +100,8 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The game's sounds are made, not loaded: every clip name content refers to exists.
+    soundgen::RegisterSynthesizedClips();
     eng::RegisterPhysicsTypes();
     eng::RegisterAudioTypes();
     eng::RegisterUiTypes();
