@@ -84,7 +84,9 @@ class PhysicsWorld::RayCallback final : public btCollisionWorld::ClosestRayResul
 public:
     RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& filter)
         : ClosestRayResultCallback(from, to), filter_(filter) {
-        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        // Bullet's default caster for convex shapes misses the surface of a box 100 m wide
+        // by a centimetre, of one 500 m wide by decimetres; the GJK caster stays exact.
+        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return RayMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);

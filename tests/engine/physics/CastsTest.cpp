@@ -96,6 +96,18 @@ TEST_F(CastTest, HitHoldsAWeakHandle) {
     EXPECT_EQ(hit.tag(), "");
 }
 
+TEST_F(PhysicsTest, RaysFindTheSurfaceOfALargeBox) {
+    Object* slab = world.CreateObject("Slab");
+    slab->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+    slab->transform().SetPosition({0, -0.5f, 0});
+    for (int i = 0; i < 40; ++i) {
+        const Vec3 from{-180.0f + 9.1f * i, 0.1f + 0.02f * i, 170.0f - 8.7f * i};
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(from, {0, -1, 0}, 2, hit)) << "ray " << i;
+        EXPECT_NEAR(hit.point.y, 0, 1e-3f) << "ray " << i;
+    }
+}
+
 TEST_F(PhysicsTest, MeshTrianglesAreHitFromTheirFrontOnly) {
     Object* ramp = world.CreateObject("Ramp");
     ramp->AddComponent<MeshCollider>()->SetMesh({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}}, {0, 1, 2, 0, 2, 3});
