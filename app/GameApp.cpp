@@ -1,11 +1,19 @@
 #include "app/GameApp.h"
 
+#include "app/AutopilotDriver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputRouter.h"
+#include "engine/paths/PathTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Device.h"
@@ -18,18 +26,28 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/ui_render/UiRenderer.h"
 #include "game/Ads/AdsTypes.h"
 #include "tools/soundgen/RegisterSynthesizedClips.h"
 #include "game/garage/GarageTypes.h"
+#include "game/MyLocalization/GameLocalization.h"
+#include "game/missions/MissionsTypes.h"
+#include "game/ui/WorldUiTypes.h"
+#include "app/Autoplay.h"
 #include "game/state/GameStateOperations.h"
 #include "game/state/StateTypes.h"
+#include "game/truck/MobileControlsBinder.h"
 #include "game/truck/TruckTypes.h"
 #include "game/ui/UiTypes.h"
+#include "game/world/CityTypes.h"
 #include "game/world/WorldTypes.h"
 
+#include <chrono>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace app {
 
@@ -37,9 +55,17 @@ const char* Usage() {
     return "usage: truckgame [options]\n"
            "  --headless          run without a window at a fixed frame step\n"
            "  --script FILE       run a scenario (docs/scenarios.md); exit 0 when all holds\n"
-           "  --frames N          headless without a script: run N frames, then exit\n"
+           "                      (in a window unless --headless)\n"
+           "  --frames N          without a script: run N frames of --frame-step, then exit\n"
+           "  --screenshot FILE   in a window: save the last frame as PNG before exiting\n"
+           "  --size WxH          window size in points (default 1280x720)\n"
+           "  --fullscreen        start fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --no-vsync          do not wait for the display; the loop paces itself to the\n"
+           "                      quality settings' target frame rate\n"
+           "  --autoplay N        headless: play N missions end to end through the buttons\n"
            "  --seed N            seed of the world's random source (default 1)\n"
-           "  --frame-step S      seconds per headless frame (default 1/60)\n"
+           "  --frame-step S      seconds per frame headless, in scripts and with --frames\n"
+           "                      (default 1/60)\n"
            "  --data-dir DIR      save store and analytics log folder\n"
            "  --content DIR       content folder (scenes, templates)\n"
            "  --lang CODE         system language override (en, ru, uk, de, zh-Hans, zh-Hant ...)\n"
@@ -70,6 +96,22 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         const char* v = nullptr;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--screenshot") {
+            if (!(v = value(i))) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--size") {
+            if (!(v = value(i))) return std::nullopt;
+            const std::string size = v;
+            const size_t x = size.find('x');
+            if (x == std::string::npos || !number(size.substr(0, x).c_str(), o.width) ||
+                !number(size.substr(x + 1).c_str(), o.height) || o.width <= 0 || o.height <= 0) {
+                error = "--size wants WIDTHxHEIGHT in points, e.g. 1280x720, not \"" + size + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--validate") {
             o.validate = true;
         } else if (a == "--help" || a == "-h") {
@@ -78,6 +120,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--script" || a == "--data-dir" || a == "--content" || a == "--lang" || a == "--scene") {
             if (!(v = value(i))) return std::nullopt;
             (a == "--script" ? o.script : a == "--data-dir" ? o.dataDir : a == "--content" ? o.contentDir : a == "--lang" ? o.lang : o.startScene) = v;
+        } else if (a == "--autoplay") {
+            if (!(v = value(i)) || !number(v, o.autoplay)) return std::nullopt;
+            if (o.autoplay < 1) {
+                error = "--autoplay wants at least 1 mission";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!(v = value(i)) || !number(v, o.seed)) return std::nullopt;
         } else if (a == "--frames") {
@@ -93,6 +141,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window (drop --headless)";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -106,14 +158,70 @@ void RegisterAllTypes() {
     eng::RegisterAudioTypes();
     eng::RegisterUiTypes();
     eng::RegisterRenderTypes();
+    eng::RegisterPathTypes();
     RegisterGameStateOperations();
     RegisterGameTruckTypes();
     RegisterGameStateTypes();
     RegisterGameAdsTypes();
     RegisterGameUiTypes();
     RegisterGameWorldTypes();
+    RegisterGameCityTypes();
     RegisterGameGarageTypes();
+    RegisterGameLocalizationTypes();
+    RegisterGameMissionsTypes();
+    RegisterGameWorldUiTypes();
+    RegisterAutopilotDriver();
 }
+
+namespace {
+
+void FindFirstOfType(eng::Object* o, const eng::TypeInfo* type, eng::Component*& found) {
+    if (found) return;
+    if ((found = eng::detail::FindComponentOfType(o, type))) return;
+    for (eng::Object* ch : o->children()) FindFirstOfType(ch, type, found);
+}
+
+// The object a scene component's reference field points at ("UIWorld", "btnPause"), read
+// through its field table, so the app needs no header of the world interface.
+eng::Object* ReferencedObject(eng::World& w, const char* typeName, const char* field) {
+    const eng::TypeInfo* type = eng::FindTypeInfo(typeName);
+    const eng::FieldInfo* f = type ? type->Field(field) : nullptr;
+    if (!f) return nullptr;
+    eng::Component* c = nullptr;
+    for (eng::Object* r : w.roots()) FindFirstOfType(r, type, c);
+    if (!c) return nullptr;
+    const eng::Json path = f->write(c, nullptr);
+    return path.is_string() && !path.get<std::string>().empty() ? w.Find(path.get<std::string>(), true) : nullptr;
+}
+
+// The keyboard and gamepad drive through the scene's own registry of driving controls
+// and the world interface's buttons.
+eng::InputBindings DrivingBindings() {
+    eng::InputBindings b;
+    b.resolve = [](eng::World& w, eng::Control c) -> eng::Object* {
+        using eng::Control;
+        if (const MobileControlsBinder* m = MobileControlsBinder::mobileButtons.get()) switch (c) {
+                case Control::Gas: return m->gasButton.get();
+                case Control::Brake: return m->brakeButton.get();
+                case Control::Left: return m->leftButton.get();
+                case Control::Right: return m->rightButton.get();
+                case Control::Handbrake: return m->handbrakeButton.get();
+                case Control::SteeringWheel: return m->steeringWheel.get();
+                case Control::TouchPad: return m->touchPad.get();
+                default: break;
+            }
+        switch (c) {
+            case Control::Camera: return ReferencedObject(w, "UIWorld", "btnCamera");
+            case Control::Light: return ReferencedObject(w, "UIWorld", "btnLight");
+            case Control::Map: return ReferencedObject(w, "UIWorld", "btnMap");
+            case Control::Pause: return ReferencedObject(w, "UIWorld", "btnPause");
+            default: return nullptr;
+        }
+    };
+    return b;
+}
+
+}  // namespace
 
 GameApp::GameApp(const Options& options) : options_(options) {
     RegisterAllTypes();
@@ -127,19 +235,38 @@ GameApp::GameApp(const Options& options) : options_(options) {
     world_ = std::make_unique<eng::World>(options_.seed);
     physics_ = std::make_unique<eng::PhysicsWorld>(*world_);
     tweens_ = std::make_unique<eng::TweenSystem>(*world_);
-    audio_ = std::make_unique<eng::AudioSystem>(*world_);
+    if (!options_.headless && OpenWindow())
+        audio_ = std::make_unique<eng::AudioSystem>(*world_, eng::SdlAudioBackend::CreateOrNull());
+    else
+        audio_ = std::make_unique<eng::AudioSystem>(*world_);
     autosave_ = std::make_unique<eng::PrefsAutosave>(*world_, *prefs_);
     eng::ContentLoader(eng::ContentRoot(options_.contentDir)).Install(*world_);
+    if (window_) {
+        input_ = std::make_unique<eng::InputRouter>(*world_, DrivingBindings());
+        input_->SetCommands({[this] { window_->SetFullscreen(!window_->fullscreen()); }, [this] { quit_ = true; }});
+        ui_->SetPressedQuery([this](const eng::Object* o) { return input_->IsPressed(o); });
+    }
 }
 
 GameApp::~GameApp() {
-    // Systems end before their world; the last save happens as the autosave ends.
+    // Systems end before their world; the last save happens as the autosave ends. The
+    // drawing ends before the window that holds its context.
+    input_.reset();
+    ui_.reset();
+    render_.reset();
     autosave_.reset();
     audio_.reset();
     tweens_.reset();
     physics_.reset();
     world_.reset();
     services_.reset();
+    pump_.reset();
+    // The window stays open to the end of the process: closing it unloads the GL driver,
+    // whose own allocations a leak checker could then no longer tell from ours.
+    if (window_) {
+        static auto* const openToTheEnd = new std::vector<std::unique_ptr<eng::Window>>();
+        openToTheEnd->push_back(std::move(window_));
+    }
 }
 
 bool GameApp::Start() {
@@ -152,7 +279,12 @@ bool GameApp::Start() {
 }
 
 void GameApp::StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) world_->Step(options_.frameStep);
+    for (int i = 0; i < frames; ++i) {
+        if (window_ && !quit_)
+            WindowFrame(options_.frameStep);
+        else
+            world_->Step(options_.frameStep);
+    }
 }
 
 bool GameApp::LoadScene(const std::string& name, std::string& error) { return world_->LoadSceneNow(name, &error); }
@@ -213,12 +345,27 @@ bool GameApp::HasPref(const std::string& kind, const std::string& key) {
     return kind == "int" ? prefs_->HasInt(key) : prefs_->HasFloat(key);
 }
 
-bool GameApp::Screenshot(const std::string&, std::string& error) {
-    error = "screenshots need a window (run without --headless)";
-    return false;
+bool GameApp::Screenshot(const std::string& file, std::string& error) {
+    if (!render_) {
+        error = "screenshots need a window (run without --headless)";
+        return false;
+    }
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!render_->Screenshot(file)) {
+        error = "cannot write the screenshot " + file;
+        return false;
+    }
+    return true;
 }
 
 int GameApp::RunHeadless() {
+    if (options_.autoplay > 0) {
+        AutoplaySettings play;
+        play.missions = options_.autoplay;
+        return Start() ? RunAutoplay(*this, play, std::cout) : 1;
+    }
     if (!options_.script.empty()) {
         ScenarioRunner runner(*this, std::cout);
         return runner.RunFile(options_.script).ok() ? 0 : 1;
@@ -226,6 +373,104 @@ int GameApp::RunHeadless() {
     if (!Start()) return 1;
     StepFrames(options_.frames < 0 ? 600 : options_.frames);
     return 0;
+}
+
+// ---------------------------------------------------------------- windowed runs
+
+bool GameApp::OpenWindow() {
+    eng::WindowOptions w;
+    w.title = "Truck Delivery";
+    w.width = options_.width;
+    w.height = options_.height;
+    w.fullscreen = options_.fullscreen;
+    w.vsync = options_.vsync;
+    window_ = eng::Window::Create(w, windowError_);
+    if (window_) render_ = eng::RenderSystem::Create(*world_, *window_, windowError_);
+    if (render_) ui_ = eng::UiRenderer::Create(*world_, *render_, windowError_);
+    if (!ui_) {  // all or nothing: a window that cannot draw the game is no use
+        render_.reset();
+        window_.reset();
+        return false;
+    }
+    pump_ = std::make_unique<eng::EventPump>();
+    return true;
+}
+
+int GameApp::Run() {
+    if (window_) return RunWindowed();
+    if (options_.headless) return RunHeadless();
+    if (!options_.screenshot.empty()) {
+        std::cerr << "truckgame: cannot take a screenshot: " << windowError_ << "\n";
+        return 1;
+    }
+    std::cerr << "truckgame: " << windowError_ << "\ntruckgame: running headless instead\n";
+    // With nothing else asked for, the headless run plays the demo.
+    const std::filesystem::path demo = eng::ContentRoot(options_.contentDir) / "scenarios" / "demo.scn";
+    if (options_.script.empty() && options_.frames < 0 && std::filesystem::exists(demo)) options_.script = demo.string();
+    return RunHeadless();
+}
+
+int GameApp::RunWindowed() {
+    int code = 0;
+    if (!options_.script.empty()) {
+        ScenarioRunner runner(*this, std::cout);
+        code = runner.RunFile(options_.script).ok() ? 0 : 1;
+    } else if (!Start()) {
+        return 1;
+    } else if (options_.frames >= 0) {
+        StepFrames(options_.frames);
+    } else {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point last = Clock::now();
+        while (!quit_) {
+            const Clock::time_point start = Clock::now();
+            WindowFrame(std::chrono::duration<float>(start - last).count());
+            last = start;
+            // Minimised, it idles; without vsync it waits out the rest of the target frame time.
+            const int target = eng::QualitySettings::Get().targetFrameRate;
+            if (hidden_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            else if (!options_.vsync && target > 0)
+                std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / target));
+        }
+    }
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!Screenshot(options_.screenshot, error)) {
+            std::cerr << "truckgame: " << error << "\n";
+            return 1;
+        }
+    }
+    autosave_->Flush();
+    return code;
+}
+
+void GameApp::WindowFrame(float dt) {
+    input_->SetScreen(window_->drawableSize(), window_->pixelScale());
+    events_.clear();
+    pump_->Poll(events_);
+    for (const eng::PlatformEvent& e : events_) {
+        HandleAppEvent(e);
+        input_->Handle(e);
+    }
+    world_->Step(dt);
+    window_->Swap();
+}
+
+void GameApp::HandleAppEvent(const eng::PlatformEvent& e) {
+    using T = eng::PlatformEventType;
+    if (e.type == T::WindowHidden || e.type == T::WindowShown) hidden_ = e.type == T::WindowHidden;
+    switch (e.type) {
+        case T::Quit:
+        case T::WindowCloseRequested:
+        case T::AppTerminating: quit_ = true; [[fallthrough]];
+        // The player may not come back: what is unsaved is written now.
+        case T::WindowFocusLost:
+        case T::WindowHidden:
+        case T::AppWillEnterBackground:
+        case T::AppDidEnterBackground: autosave_->Flush(); break;
+        default: break;
+    }
 }
 
 }  // namespace app

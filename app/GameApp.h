@@ -1,24 +1,33 @@
 #pragma once
 // The running game: one World with its engine systems, the content folder, the services
 // and every registered type. Headless runs step it at a fixed frame step; the scenario
-// runner drives it through this class's ScenarioHost side.
+// runner drives it through this class's ScenarioHost side. Windowed runs add the window,
+// the renderer, the interface drawing, the input router and the sound device, and step
+// the world on real time (or on the frame step for scripts and --frames).
 #include "app/ScenarioRunner.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/PlatformEvent.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class AnalyticsService;
 class AudioSystem;
 class Device;
+class EventPump;
+class InputRouter;
 class PhysicsWorld;
 class PrefsAutosave;
 class PrefsStore;
+class RenderSystem;
 class ScopedServices;
 class TweenSystem;
+class UiRenderer;
+class Window;
 }  // namespace eng
 
 namespace app {
@@ -29,11 +38,16 @@ struct Options {
     std::string script;
     uint64_t seed = 1;
     float frameStep = 1.0f / 60.0f;
-    int frames = -1;  // headless without a script: how many frames to run
+    int frames = -1;  // without a script: how many frames to run (-1: headless 600, windowed until closed)
     std::string dataDir;
     std::string contentDir;
     std::string lang;
     std::string startScene = "StartScene";
+    std::string screenshot;  // a PNG of the last frame, windowed runs
+    bool fullscreen = false;
+    bool vsync = true;
+    int width = 1280, height = 720;  // window points
+    int autoplay = 0;  // headless: play this many missions end to end, then exit
 };
 
 // Parses argv; on a bad option returns nullopt with `error` set ("" for --help).
@@ -52,6 +66,9 @@ public:
     bool Start();
     // Runs headless: the script if one was given, else `frames` frames. Returns the exit code.
     int RunHeadless();
+    // In the window unless --headless; where no window opens, says why and plays the
+    // headless demo instead. Returns the exit code.
+    int Run();
 
     // ---- ScenarioHost
     eng::World& world() override { return *world_; }
@@ -80,6 +97,21 @@ private:
     std::unique_ptr<eng::TweenSystem> tweens_;
     std::unique_ptr<eng::AudioSystem> audio_;
     std::unique_ptr<eng::PrefsAutosave> autosave_;
+
+    // ---- windowed runs
+    bool OpenWindow();
+    int RunWindowed();
+    void WindowFrame(float dt);
+    void HandleAppEvent(const eng::PlatformEvent& e);
+    std::unique_ptr<eng::Window> window_;
+    std::unique_ptr<eng::EventPump> pump_;
+    std::unique_ptr<eng::RenderSystem> render_;
+    std::unique_ptr<eng::UiRenderer> ui_;
+    std::unique_ptr<eng::InputRouter> input_;
+    std::vector<eng::PlatformEvent> events_;
+    std::string windowError_;
+    bool quit_ = false;
+    bool hidden_ = false;  // minimised: nothing to draw, so the loop idles
 };
 
 }  // namespace app

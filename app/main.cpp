@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
         std::cout << "content: " << (errors.empty() ? "all files valid" : std::to_string(errors.size()) + " bad file(s)") << "\n";
         return errors.empty() ? 0 : 1;
     }
-    // The window comes with the renderer; until then every run is headless.
     app::GameApp game(*options);
-    return game.RunHeadless();
+    return game.Run();
 }

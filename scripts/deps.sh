@@ -4,6 +4,7 @@ set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config git
       libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libsdl2-dev
       libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
+      fonts-dejavu-core fonts-wqy-microhei
       libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${PKGS[@]}"; do

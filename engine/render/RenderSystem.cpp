@@ -176,6 +176,7 @@ public:
     RenderStats stats_;
     uint64_t drawnAtSwap_ = std::numeric_limits<uint64_t>::max();
     std::map<std::string, GlTarget> renderTextures_;
+    RenderHooks hooks_;
 
 private:
     const GlMesh* GpuMeshOf(const std::shared_ptr<const Mesh>& mesh);
@@ -368,6 +369,7 @@ void RenderSystem::Impl::DrawFrame(bool advance) {
     }
     for (const Camera* c : toScreen) DrawCamera(*c, *reg);
     Finish(sceneFbo, samples, volume, size);
+    if (hooks_.overlay) hooks_.overlay(size);
     drawnAtSwap_ = window_.swapCount();
 }
 
@@ -641,6 +643,7 @@ void RenderSystem::Impl::DrawCamera(const Camera& camera, const RenderRegistry& 
         glDisable(GL_BLEND);
     }
     DrawSprites(camera, reg);
+    if (hooks_.inCamera) hooks_.inCamera(camera, viewProj);
 }
 
 void RenderSystem::Impl::UsePassUniforms(LitProgram& p) {
@@ -836,5 +839,7 @@ RenderTextureInfo RenderSystem::renderTexture(const std::string& name) const {
 }
 
 const RenderStats& RenderSystem::stats() const { return impl_->stats_; }
+
+void RenderSystem::SetHooks(RenderHooks hooks) { impl_->hooks_ = std::move(hooks); }
 
 }  // namespace eng

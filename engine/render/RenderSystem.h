@@ -13,11 +13,13 @@
 #include "engine/render/PixelBuffer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace eng {
 
+class Camera;
 class Window;
 
 // Counted afresh every frame (staticBuilds counts since the start).
@@ -39,6 +41,15 @@ struct RenderTextureInfo {
     int height = 0;
 };
 
+// Drawing that other modules (the interface) add to each frame. `inCamera` runs at the
+// end of every camera's pass (its target and viewport bound, depth test on); `overlay`
+// runs over the finished picture in the back buffer. Both must leave depth test, depth
+// writes and culling on, blending off and no vertex array bound.
+struct RenderHooks {
+    std::function<void(const Camera& camera, const Mat4& viewProj)> inCamera;
+    std::function<void(glm::ivec2 drawableSize)> overlay;
+};
+
 class RenderSystem : public System {
 public:
     // Needs the window's context current. Null, with `error` set, if the shaders do not
@@ -58,6 +69,7 @@ public:
 
     RenderTextureInfo renderTexture(const std::string& name) const;
     const RenderStats& stats() const;
+    void SetHooks(RenderHooks hooks);
 
 private:
     class Impl;

@@ -17,7 +17,7 @@ void CarHud::SetTarget(eng::Transform* target) {
     setTarget_ = true;
 }
 
-void CarHud::OnUpdate() {
+void CarHud::OnLateUpdate() {
     eng::Object* target = targetTransform.get();
     if (!setTarget_ || !target || !goTransform) return;
     const float dt = world().time().deltaTime;

@@ -32,7 +32,8 @@ public:
     bool following() const { return setTarget_; }
 
     void OnCreate() override;
-    void OnUpdate() override;
+    // After the frame, once the truck has moved.
+    void OnLateUpdate() override;
 
 private:
     bool setTarget_ = false;

@@ -13,6 +13,8 @@ public:
     static constexpr float kOverviewZoom = 0.75f;  // above this the camera shows the overview
     static constexpr float kSizePerZoom = 1000;
     static constexpr float kZoomPerUnit = 0.001f;
+    static constexpr float kIconSizePerZoom = 2;      // map icons on the full map
+    static constexpr float kArrowScalePerZoom = 400;  // the truck's arrow on the full map
 
     static inline eng::Ref<LevelMap> mapScript;
 
@@ -29,4 +31,5 @@ public:
 
 private:
     eng::Object* MapView() const;
+    void SizeIcons(float iconSize, float arrowScale) const;
 };

@@ -201,9 +201,11 @@ void UIWorld::PauseGame(bool a) {
     CancelFreeze(*w);
     if (a) {
         aus.clear();
+        // Sounds on real time (clicks, the win and fail jingles) are the interface's: they
+        // are meant to be heard over the paused world, so they are left playing.
         if (audio)
             for (eng::AudioSource* s : audio->sources())
-                if (s->isPlaying()) {
+                if (s->isPlaying() && !s->ignoreTimeScale) {
                     aus.emplace_back(s);
                     s->mute = true;
                 }

@@ -3,9 +3,10 @@
 // gauges, pausing, the hint bubble, and the mission panels (briefing, boosts hand-over,
 // done, failed).
 //
-// Pausing mutes the sounds playing at that moment and, 0.15 s of game time later, sets
-// the time scale to 0.0001 (not 0); interface tweens run on unscaled time and so go on.
-// Resuming unmutes them, restores the time scale and cancels a freeze still pending.
+// Pausing mutes the world's sounds playing at that moment (not the interface's real-time
+// ones) and, 0.15 s of game time later, sets the time scale to 0.0001 (not 0); interface
+// tweens run on unscaled time and so go on. Resuming unmutes them, restores the time
+// scale and cancels a freeze still pending.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -11,24 +11,14 @@ import math
 import os
 import sys
 
-REF_W, REF_H = 1280, 720
-ROAD_STEP = 300          # street grid spacing
-ROAD_HALF = 1200         # outermost street
-GROUND = 3000
-
-# name, type, start, heading (degrees), distance straight ahead, scene overrides
-MISSIONS = [
-    ("Mission0", "Time", (0, -600), 0, 200, {}),
-    ("Mission1", "Damage", (300, -900), 0, 250, {}),
-    ("Mission2", "TimeDamage", (-900, 300), 90, 300, {}),
-    ("Mission3", "Time", (-600, -300), 90, 350, {"missionTime": 90}),
-    ("Mission4", "Bomb", (600, 0), 0, 400, {}),
-    ("Mission5", "Damage", (0, 300), 270, 450, {"missionMoney": 1500}),
-    ("Mission6", "BombTime", (-300, -1200), 0, 500, {}),
-    ("Mission7", "TimeDamage", (900, -1000), 0, 700, {}),
-    ("Mission8", "Bomb", (-1200, -900), 0, 900, {}),
-    ("Mission9", "BombTime", (1200, -1100), 0, 1200, {}),
-]
+# The city and its mission candidates come from tools/citygen (content/data/missions.json).
+CITY_TEMPLATE = "world/City"
+MISSION_DATA = "data/missions.json"
+# The first ten teach the game: timed and fragile loads first, explosives later.
+FIRST_TYPES = ["Time", "Damage", "Time", "Damage", "TimeDamage", "Time", "Damage", "Bomb", "TimeDamage", "BombTime"]
+LATER_TYPES = ["Time", "Damage", "TimeDamage", "Bomb", "BombTime"]
+# Per-mission scene values: one fixed time limit, one fixed reward.
+OVERRIDES = {5: {"missionTime": 120}, 6: {"missionMoney": 1500}}
 MISSION_TYPES = ["Time", "Damage", "TimeDamage", "Bomb", "BombTime"]
 TRUCKS = 9
 # By cargo kind: 0 timed, 1 fragile (damage, bomb), 2 mixed.
@@ -93,18 +83,6 @@ def panel(name, title, children, size=(760, 520), active=False, extra=None):
                active=active)
 
 
-def box(name, pos, size, color, collider=True, mesh="Box", layer=0, emission=None, **keys):
-    mr = {"mesh": mesh, "color": color, "isStatic": True}
-    if layer:
-        mr["layer"] = layer
-    if emission:
-        mr["emission"] = emission
-    comps = [comp("MeshRenderer", **mr)]
-    if collider:
-        comps.append(comp("BoxCollider", size=[1, 1, 1]))
-    return obj(name, comps, position=list(pos), scale=list(size), **keys)
-
-
 def forward(heading):
     r = math.radians(heading)
     return (math.sin(r), math.cos(r))
@@ -113,50 +91,39 @@ def forward(heading):
 # ---------------------------------------------------------------- world
 
 
-def streets():
-    out = []
-    lines = range(-ROAD_HALF, ROAD_HALF + 1, ROAD_STEP)
-    length = 2 * ROAD_HALF + 40
-    for i, x in enumerate(lines):
-        out.append(box(f"StreetNS{i}", (x, 0.02, 0), (14, 0.04, length), "#3A3D42", collider=False))
-    for i, z in enumerate(lines):
-        out.append(box(f"StreetEW{i}", (0, 0.03, z), (length, 0.04, 14), "#3A3D42", collider=False))
-    return out
+def mission_type(i):
+    return FIRST_TYPES[i] if i < len(FIRST_TYPES) else LATER_TYPES[(i - len(FIRST_TYPES)) % len(LATER_TYPES)]
 
 
-def blocks():
-    """Buildings in the middle of each block, clear of the streets the missions drive."""
-    out = []
-    palette = ["#B8A88A", "#8FA3B8", "#C27C5C", "#9AA58A", "#D2C6B0", "#7D8796"]
-    n = 0
-    for ix, x in enumerate(range(-ROAD_HALF, ROAD_HALF, ROAD_STEP)):
-        for iz, z in enumerate(range(-ROAD_HALF, ROAD_HALF, ROAD_STEP)):
-            cx, cz = x + ROAD_STEP / 2, z + ROAD_STEP / 2
-            for k, (dx, dz) in enumerate(((-70, -70), (70, -70), (-70, 70), (70, 70))):
-                h = 12 + ((ix * 7 + iz * 13 + k * 5) % 9) * 6
-                w = 60 + ((ix + iz * 3 + k) % 4) * 12
-                out.append(box(f"Building{n}", (cx + dx, h / 2, cz + dz), (w, h, w),
-                               palette[(ix + iz + k) % len(palette)]))
-                n += 1
-    return out
-
-
-def missions():
+def missions(root):
+    with open(os.path.join(root, MISSION_DATA), encoding="utf-8") as f:
+        candidates = json.load(f)["missions"]
     kids = []
-    for name, type_, (sx, sz), heading, dist, overrides in MISSIONS:
-        fields = {"missionType": type_}
-        fields.update(overrides)
+    for i, c in enumerate(candidates):
+        (sx, sy, sz), (dx, dy, dz), heading = c["start"], c["destination"], c["heading"]
+        # The destination in the mission object's own frame (it is turned by the heading).
+        fx, fz = forward(heading)
+        ox, oz = dx - sx, dz - sz
+        local = [round(ox * fz - oz * fx, 2), round(dy - sy, 2), round(ox * fx + oz * fz, 2)]
+        fields = {"missionType": mission_type(i)}
+        fields.update(OVERRIDES.get(i, {}))
         dest = obj("Destination", [comp("BoxCollider", isTrigger=True, size=[4, 4, 4]), comp("DestinationPoint")],
-                   position=[0, 0, dist])
-        kids.append(obj(name, [comp("Mission", **fields)], [dest], active=False,
-                        position=[sx, 0, sz], rotation=[0, heading, 0]))
+                   position=local)
+        kids.append(obj(f"Mission{i}", [comp("Mission", **fields)], [dest], active=False,
+                        position=[sx, sy, sz], rotation=[0, heading, 0]))
     return obj("Missions", [comp("MissionSO")], kids)
 
 
 def game_manager(root):
     # Templates other content owners write; listed once their files exist.
     def present(names):
-        return ["@" + n for n in names if os.path.exists(os.path.join(root, "templates", n + ".json"))]
+        # The leading run of templates that exist: a list index is a truck index or a pick.
+        out = []
+        for n in names:
+            if not os.path.exists(os.path.join(root, "templates", n + ".json")):
+                break
+            out.append("@" + n)
+        return out
     return obj("MyGameManager", [comp(
         "MyGameManager",
         playerCarList=present([f"trucks/Truck{i}" for i in range(TRUCKS)]),
@@ -349,19 +316,15 @@ def world_scene(root):
         obj("Directional Light", [comp("Light", type="Directional", intensity=1.0, shadows="Hard")],
             rotation=[50, -30, 0]),
         obj("RenderSettings", [comp("RenderSettings", ambientColor="#6E7C8C")]),
-        obj("Main Camera", [comp("Camera", fieldOfView=60, farClipPlane=600)], position=[0, 30, -650],
-            rotation=[25, 0, 0]),
+        obj("Main Camera", [comp("Camera", fieldOfView=60, farClipPlane=600)], tag="MainCamera",
+            position=[0, 30, -650], rotation=[25, 0, 0]),
         obj("LevelMap", children=[obj("MapCamera", [comp("Camera", orthographic=True, orthographicSize=500,
                                                          farClipPlane=2000, targetTexture="MapTexture",
                                                          targetTextureSize=[512, 512])],
                                       position=[0, 800, 0], rotation=[90, 0, 0])]),
-        obj("Ground", [comp("MeshRenderer", mesh="Box", color="#5E7A4A", isStatic=True),
-                       comp("BoxCollider", size=[1, 1, 1])],
-            position=[0, -0.5, 0], scale=[GROUND, 1, GROUND]),
-        obj("Streets", children=streets()),
-        obj("Blocks", children=blocks()),
+        {"template": CITY_TEMPLATE},
         obj("SpawnManager", [comp("SpawnManager", spawnPrefabs=["@mapTarget", "@DPMarker"])]),
-        missions(),
+        missions(root),
         car_hud(),
         obj("DriveInput", [comp("DriveInput")]),
         # Starts after the controls and before the interface: the interface's level label

@@ -1,0 +1,23 @@
+#pragma once
+// Plays missions end to end as a player would, through the real buttons: main menu
+// continue, garage play, briefing, boosts continue, the drive itself by the autopilot
+// (along the road graph when the world has one, else straight to the destination), then
+// the done panel's continue or the failed panel's restart. One line per mission.
+#include "app/ScenarioRunner.h"
+
+#include <iosfwd>
+
+namespace app {
+
+struct AutoplaySettings {
+    int missions = 1;
+    float speedLimit = 40;          // km/h: the autopilot takes the city's corners cleanly at this pace
+    float panelPause = 0.4f;        // real seconds a player looks at a panel before pressing
+    float driveTimeout = 600;       // game seconds before a drive counts as stuck
+};
+
+// Starts from the scene the host has loaded. Returns 0 when every mission was delivered,
+// 1 when one failed, 2 when play got stuck (a panel or scene that never came).
+int RunAutoplay(ScenarioHost& host, const AutoplaySettings& settings, std::ostream& out);
+
+}  // namespace app

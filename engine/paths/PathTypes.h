@@ -1,0 +1,7 @@
+#pragma once
+namespace eng {
+
+// Makes RoadGraph and WaypointCircuit authorable in content files.
+void RegisterPathTypes();
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+#include "engine/ui_render/UiDrawList.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SteeringWheel.h"
+#include "engine/ui/Text.h"
+#include "engine/ui_render/GlyphAtlas.h"
+#include "engine/ui_render/TextLayout.h"
+#include "engine/ui_render/UiSprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+void UiDrawList::Clear() {
+    vertices.clear();
+    batches.clear();
+    canvases.clear();
+}
+
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f); }
+
+Color Multiply(const Color& c, const Color& tint, float alpha) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha};
+}
+
+class Builder {
+public:
+    Builder(GlyphAtlas& atlas, const UiDrawOptions& options, UiDrawList& out) : atlas_(atlas), options_(options), out_(out) {}
+
+    void Canvas(const UiLayout& layout, int index) {
+        const UiCanvas& c = layout.canvases()[index];
+        out_.canvases.push_back({index, static_cast<uint32_t>(out_.batches.size()), 0});
+        worldSpace_ = c.worldSpace;
+        for (int i = c.firstElement; i < c.firstElement + c.elementCount; ++i) Element(layout.elements()[i]);
+        out_.canvases.back().batchCount = static_cast<uint32_t>(out_.batches.size()) - out_.canvases.back().firstBatch;
+    }
+
+private:
+    void Element(const UiElement& e) {
+        if (e.alpha <= 0) return;
+        const UiParts& parts = e.parts;
+        xf_ = &e.toCanvas;
+        // Half a pixel of the edge is smoothed; outside a screen canvas a unit stands in.
+        const float pixelsPerUnit = worldSpace_ ? 1.0f : std::max(glm::length(e.toCanvas.axisX), 1e-3f);
+        margin_ = 1.0f / pixelsPerUnit;
+
+        const Image* image = parts.image && parts.image->enabled() ? parts.image : nullptr;
+        const Color tint = ControlTint(e);
+        if (const auto* wheel = parts.steeringWheel; wheel && wheel->enabled()) {
+            Wheel(e.rect, image ? Multiply(image->color, tint, e.alpha) : Multiply(options_.style.wheel, tint, e.alpha), e.alpha);
+        } else if (image) {
+            // This game has no image files: a button without a sprite gets the house style.
+            const bool button = image->sprite.empty() && parts.button;
+            const SpriteShape s = SpriteShapeOf(button ? "Round" : image->sprite, e.rect.size());
+            Shape(e.rect.center(), e.rect.size() * 0.5f, s.cornerRadius, s.outline, Multiply(image->color, tint, e.alpha),
+                  math::Clamp01(image->fillAmount));
+        }
+        if (const auto* raw = parts.rawImage; raw && raw->enabled() && !raw->texture.empty())
+            Quad(e.rect.min, e.rect.max, {0, 0}, {1, 1}, Vec4(0), Multiply({1, 1, 1, 1}, tint, e.alpha),
+                 UiDrawKind::Texture, raw->texture);
+        if (const auto* slider = parts.slider; slider && slider->enabled()) {
+            const bool usable = slider->interactable && e.interactable;
+            SliderParts(e.rect, slider->normalizedValue(), usable ? options_.style.tints.normal : options_.style.tints.nonInteractable,
+                        e.alpha);
+        }
+        if (const auto* text = parts.text; text && text->enabled() && !text->text.empty() && text->fontSize > 0)
+            Label(e.rect, *text, e.alpha);
+    }
+
+    Color ControlTint(const UiElement& e) const {
+        const ButtonTints& t = options_.style.tints;
+        const Button* button = e.parts.button;
+        const PointerEvents* pointer = e.parts.pointerEvents;
+        if (!button && !pointer) return t.normal;
+        if ((button && !button->enabled()) || (!button && !pointer->enabled())) return t.disabled;
+        if (!e.interactable || (button && !button->interactable)) return t.nonInteractable;
+        const bool pressed = (pointer && pointer->held()) || (options_.pressed && options_.pressed(e.object));
+        return pressed ? t.pressed : t.normal;
+    }
+
+    void Label(const UiRect& r, const Text& text, float alpha) {
+        thread_local TextShape shape;
+        LayoutText(atlas_, text.text, static_cast<float>(text.fontSize), text.alignment, r.min, r.max, shape);
+        const Color c = Multiply(text.color, {1, 1, 1, 1}, alpha);
+        for (const PlacedGlyph& g : shape.glyphs) {
+            const Vec2 a(g.atlasPos), s(g.atlasSize);
+            Quad(g.min, g.max, {a.x, a.y + s.y}, {a.x + s.x, a.y}, Vec4(0), c, UiDrawKind::Text, {});
+        }
+    }
+
+    void SliderParts(const UiRect& r, float t, const Color& tint, float alpha) {
+        const UiDrawStyle& st = options_.style;
+        const Vec2 size = r.size();
+        const float d = std::min(size.y, size.x);  // handle diameter
+        const float trackHalf = std::max(size.y * 0.16f, 2.0f);
+        const Vec2 c = r.center();
+        const float handleX = r.min.x + d * 0.5f + t * std::max(size.x - d, 0.0f);
+        Shape(c, {size.x * 0.5f, trackHalf}, trackHalf, 0, Multiply(st.sliderTrack, tint, alpha), 1);
+        const float fill = size.x > 0 ? (handleX - r.min.x) / size.x : 0;
+        Shape(c, {size.x * 0.5f, trackHalf}, trackHalf, 0, Multiply(st.sliderFill, tint, alpha), fill);
+        const float h = d * 0.45f;
+        Shape({handleX, c.y - d * 0.04f}, Vec2(h * 1.06f), h * 1.06f, 0, Multiply({0, 0, 0, 0.25f}, tint, alpha), 1);
+        Shape({handleX, c.y}, Vec2(h), h, 0, Multiply(st.sliderHandle, tint, alpha), 1);
+    }
+
+    void Wheel(const UiRect& r, const Color& color, float alpha) {
+        const UiDrawStyle& st = options_.style;
+        const Vec2 c = r.center();
+        const float R = std::min(r.size().x, r.size().y) * 0.5f;
+        const Color hub{st.wheelHub.r, st.wheelHub.g, st.wheelHub.b, st.wheelHub.a * alpha};
+        Shape(c, Vec2(R), R, R * 0.17f, color, 1);                                   // rim
+        Shape(c, {R * 0.86f, R * 0.075f}, R * 0.075f, 0, color, 1);                  // side spokes
+        Shape(c + Vec2(0, -R * 0.43f), {R * 0.075f, R * 0.43f}, R * 0.075f, 0, color, 1);  // lower spoke
+        Shape(c, Vec2(R * 0.28f), R * 0.28f, 0, color, 1);                           // hub
+        Shape(c, Vec2(R * 0.2f), R * 0.2f, 0, hub, 1);
+        Shape(c + Vec2(0, R * 0.915f), {R * 0.06f, R * 0.085f}, R * 0.04f, 0,
+              {st.wheelMark.r, st.wheelMark.g, st.wheelMark.b, st.wheelMark.a * alpha}, 1);  // top mark
+    }
+
+    // A shape centred at `c` with half size `half`, cut to `fill` of its width from the
+    // left. The quad reaches a smoothing margin past the outline.
+    void Shape(Vec2 c, Vec2 half, float radius, float outline, const Color& color, float fill) {
+        if (fill <= 0 || color.a <= 0 || half.x <= 0 || half.y <= 0) return;
+        radius = std::min(radius, std::min(half.x, half.y));
+        const Vec2 lo = c - half - Vec2(margin_);
+        Vec2 hi = c + half + Vec2(margin_);
+        if (fill < 1) hi.x = c.x - half.x + 2 * half.x * fill;
+        Quad(lo, hi, lo - c, hi - c, {half.x, half.y, radius, outline}, color, UiDrawKind::Shape, {});
+    }
+
+    void Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Vec4& shape, const Color& color, UiDrawKind kind,
+              const std::string& texture) {
+        if (out_.batches.size() == out_.canvases.back().firstBatch || out_.batches.back().texture != texture)
+            out_.batches.push_back({texture, out_.quadCount(), 0});
+        ++out_.batches.back().quadCount;
+        const size_t first = out_.vertices.size();
+        out_.vertices.resize(first + 4);
+        UiVertex* v = &out_.vertices[first];
+        // Corners in the order the index pattern (0 1 2, 2 1 3) expects.
+        v[0].position = xf_->Apply(p0);
+        v[0].uv = uv0;
+        v[1].position = xf_->Apply({p1.x, p0.y});
+        v[1].uv = {uv1.x, uv0.y};
+        v[2].position = xf_->Apply({p0.x, p1.y});
+        v[2].uv = {uv0.x, uv1.y};
+        v[3].position = xf_->Apply(p1);
+        v[3].uv = uv1;
+        const uint8_t rgba[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+        for (int i = 0; i < 4; ++i) {
+            v[i].shape = shape;
+            std::memcpy(v[i].color, rgba, 4);
+            v[i].kind = static_cast<float>(kind);
+        }
+    }
+
+    GlyphAtlas& atlas_;
+    const UiDrawOptions& options_;
+    UiDrawList& out_;
+    const UiTransform2D* xf_ = nullptr;
+    float margin_ = 1;
+    bool worldSpace_ = false;
+};
+
+}  // namespace
+
+void BuildDrawList(const UiLayout& layout, GlyphAtlas& atlas, const UiDrawOptions& options, UiDrawList& out) {
+    out.Clear();
+    Builder b(atlas, options, out);
+    for (int i = 0; i < static_cast<int>(layout.canvases().size()); ++i) b.Canvas(layout, i);
+}
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// The world camera's four views, one step on each press of the camera button: chase,
+// orbit, driver's seat, front bumper. The two seat views ride on mounts the player truck
+// hands over when it is created; the other two move the free camera every frame.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+
+class ChaseCamera;
+class FreeOrbitCamera;
+
+class CameraModeSwitch : public eng::Component {
+public:
+    enum View : int32_t { kChase = 0, kOrbit = 1, kDriverSeat = 2, kBumper = 3, kViewCount = 4 };
+
+    int32_t cState = kChase;
+    eng::Ref<eng::Object> mainCameraTransform;
+    eng::Ref<ChaseCamera> chaseCamera;
+    eng::Ref<FreeOrbitCamera> orbitCamera;
+    eng::Ref<eng::Object> myTouchPad;
+    eng::Ref<eng::Object> rulCameraTransform;
+    eng::Ref<eng::Object> bumperCameraTransform;
+
+    void ChangeState();
+
+    void OnStart() override;
+
+private:
+    void Mount(const eng::Ref<eng::Object>& mount);
+};

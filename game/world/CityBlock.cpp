@@ -1,0 +1,281 @@
+#include "game/world/CityBlock.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Halo.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+using eng::Color;
+using eng::Mat4;
+using eng::Vec3;
+namespace render = eng::render;
+
+namespace {
+
+constexpr Color kPostColor{0.30f, 0.32f, 0.34f, 1};
+constexpr Color kGlowColor{1.0f, 0.88f, 0.66f, 1};
+constexpr Color kWindowColor{0.33f, 0.39f, 0.46f, 1};
+constexpr Color kTrunkColor{0.40f, 0.28f, 0.18f, 1};
+// Few colours: every colour is a draw call per block.
+constexpr Color kCrownColors[] = {{0.24f, 0.47f, 0.22f, 1}, {0.31f, 0.54f, 0.24f, 1}};
+// Window bands stand this far out of the walls, and fill this share of a floor's height.
+constexpr float kWindowDepth = 0.08f;
+constexpr float kWindowShare = 0.3f;
+constexpr float kHaloSize = 3.2f;
+// Low slabs and flat surfaces cast no shadow worth a draw into the shadow map.
+constexpr float kShadowingDepth = 0.5f;
+
+Mat4 Placement(const Vec3& position, const eng::Quat& rotation, const Vec3& size) {
+    return glm::translate(Mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), size);
+}
+
+Mat4 Placement(const Vec3& position, float yaw, const Vec3& size) {
+    return Placement(position, eng::math::Euler(0, yaw, 0), size);
+}
+
+// The merged geometry of one block: one mesh per look, one collider for all that is solid.
+class Builder {
+public:
+    struct Group {
+        Color color;
+        bool castShadows;
+        render::Mesh mesh;
+    };
+
+    // `collider` is the shape that collides (often the drawn one), or null.
+    void AddMesh(const render::Mesh& drawn, const render::Mesh* collider, const Mat4& model, const Color& color,
+                 bool castShadows) {
+        render::Mesh& out = GroupFor(color, castShadows).mesh;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        // A mirroring scale turns triangles inside out; wind them the other way back.
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        const auto base = static_cast<uint32_t>(out.positions.size());
+        for (size_t i = 0; i < drawn.positions.size(); ++i) {
+            out.positions.push_back(Vec3(model * eng::Vec4(drawn.positions[i], 1)));
+            const Vec3 n = normalMatrix * drawn.normals[i];
+            const float len = glm::length(n);
+            out.normals.push_back(len > 0 ? n / len : Vec3(0, 1, 0));
+        }
+        for (size_t t = 0; t + 2 < drawn.indices.size(); t += 3) {
+            const uint32_t a = drawn.indices[t], b = drawn.indices[t + 1], c = drawn.indices[t + 2];
+            out.indices.insert(out.indices.end(), {base + a, base + (mirrored ? c : b), base + (mirrored ? b : c)});
+        }
+        if (!collider) return;
+        const auto cbase = static_cast<int32_t>(colliderVertices.size());
+        for (const Vec3& p : collider->positions) colliderVertices.push_back(Vec3(model * eng::Vec4(p, 1)));
+        for (size_t t = 0; t + 2 < collider->indices.size(); t += 3) {
+            const auto a = static_cast<int32_t>(collider->indices[t]), b = static_cast<int32_t>(collider->indices[t + 1]),
+                       c = static_cast<int32_t>(collider->indices[t + 2]);
+            colliderIndices.insert(colliderIndices.end(), {cbase + a, cbase + (mirrored ? c : b), cbase + (mirrored ? b : c)});
+        }
+    }
+
+    // A convex polygon facing up, raised into a slab when it has a depth. False when it
+    // has no area.
+    bool AddPolygon(std::vector<Vec3> points, float depth, const Color& color, bool solid) {
+        Vec3 area(0);
+        for (size_t i = 1; i + 1 < points.size(); ++i) area += glm::cross(points[i] - points[0], points[i + 1] - points[0]);
+        if (glm::length(area) < 1e-6f) return false;
+        if (area.y < 0) {
+            std::reverse(points.begin(), points.end());
+            area = -area;
+        }
+        const Vec3 up = glm::normalize(area);
+        render::Mesh& out = GroupFor(color, depth >= kShadowingDepth).mesh;
+        Vec3 centre(0);
+        for (const Vec3& p : points) centre += p;
+        centre /= static_cast<float>(points.size());
+        auto triangle = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& facing) {
+            const bool flip = glm::dot(glm::cross(b - a, c - a), facing) < 0;
+            const Vec3& second = flip ? c : b;
+            const Vec3& third = flip ? b : c;
+            const auto base = static_cast<uint32_t>(out.positions.size());
+            out.positions.insert(out.positions.end(), {a, second, third});
+            out.normals.insert(out.normals.end(), {facing, facing, facing});
+            out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
+            if (!solid) return;
+            const auto cbase = static_cast<int32_t>(colliderVertices.size());
+            colliderVertices.insert(colliderVertices.end(), {a, second, third});
+            colliderIndices.insert(colliderIndices.end(), {cbase, cbase + 1, cbase + 2});
+        };
+        for (size_t i = 1; i + 1 < points.size(); ++i) triangle(points[0], points[i], points[i + 1], up);
+        if (depth > 0) {
+            const Vec3 down(0, -depth, 0);
+            for (size_t i = 0; i < points.size(); ++i) {
+                const Vec3& a = points[i];
+                const Vec3& b = points[(i + 1) % points.size()];
+                Vec3 outward = glm::normalize(Vec3(b.z - a.z, 0, a.x - b.x));
+                if (glm::dot(outward, (a + b) * 0.5f - centre) < 0) outward = -outward;
+                triangle(a, b, b + down, outward);
+                triangle(a, b + down, a + down, outward);
+            }
+        }
+        return true;
+    }
+
+    std::vector<Group> groups;
+    std::vector<Vec3> colliderVertices;
+    std::vector<int32_t> colliderIndices;
+
+private:
+    Group& GroupFor(const Color& color, bool castShadows) {
+        for (Group& g : groups)
+            if (g.color == color && g.castShadows == castShadows) return g;
+        groups.push_back({color, castShadows, {}});
+        return groups.back();
+    }
+};
+
+// The four sides of the unit box, for bands of windows round a building.
+const render::Mesh& Sides() {
+    static const render::Mesh sides = [] {
+        const render::Mesh& box = *render::MeshLibrary::Find("Box");
+        render::Mesh m;
+        m.positions = box.positions;
+        m.normals = box.normals;
+        for (size_t t = 0; t + 2 < box.indices.size(); t += 3)
+            if (std::abs(box.normals[box.indices[t]].y) < 0.5f)
+                m.indices.insert(m.indices.end(), box.indices.begin() + t, box.indices.begin() + t + 3);
+        return m;
+    }();
+    return sides;
+}
+
+// Names a mesh by what it holds, so equal blocks share one mesh and a reload finds it.
+std::string ContentName(const render::Mesh& m) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](float f) {
+        h ^= std::bit_cast<uint32_t>(f);
+        h *= 1099511628211ull;
+    };
+    for (const Vec3& p : m.positions) mix(p.x), mix(p.y), mix(p.z);
+    for (const Vec3& n : m.normals) mix(n.x), mix(n.y), mix(n.z);
+    for (uint32_t i : m.indices) {
+        h ^= i;
+        h *= 1099511628211ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof(name), "city/%016llx", static_cast<unsigned long long>(h));
+    return name;
+}
+
+std::string Share(render::Mesh mesh) {
+    std::string name = ContentName(mesh);
+    if (!render::MeshLibrary::Find(name)) render::MeshLibrary::Register(name, std::move(mesh));
+    return name;
+}
+
+}  // namespace
+
+void CityBlock::OnCreate() {
+    const auto box = render::MeshLibrary::Find("Box");
+    const auto cylinder = render::MeshLibrary::Find("Cylinder");
+    const auto cone = render::MeshLibrary::Find("Cone");
+    const std::string where = "CityBlock on \"" + object()->Path() + "\": ";
+    Builder b;
+
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const CityPart& p = parts[i];
+        const auto mesh = render::MeshLibrary::Find(p.mesh);
+        if (!mesh) {
+            eng::LogError(where + "part " + std::to_string(i) + " names no mesh \"" + p.mesh + "\"");
+            continue;
+        }
+        b.AddMesh(*mesh, p.solid ? mesh.get() : nullptr, Placement(p.position, p.rotation, p.size), p.color, true);
+        const float storey = p.size.y / static_cast<float>(std::max(p.floors, 1));
+        for (int32_t f = 0; f < p.floors; ++f) {
+            const Vec3 at = p.position + p.rotation * Vec3(0, -p.size.y / 2 + storey * (static_cast<float>(f) + 0.55f), 0);
+            const Vec3 size{p.size.x + 2 * kWindowDepth, storey * kWindowShare, p.size.z + 2 * kWindowDepth};
+            b.AddMesh(Sides(), nullptr, Placement(at, p.rotation, size), kWindowColor, true);
+        }
+    }
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        const CitySurface& s = surfaces[i];
+        if (s.points.size() < 3) {
+            eng::LogError(where + "surface " + std::to_string(i) + " needs at least 3 points, has " +
+                          std::to_string(s.points.size()));
+            continue;
+        }
+        if (!b.AddPolygon(s.points, s.depth, s.color, s.solid))
+            eng::LogError(where + "surface " + std::to_string(i) + " has no area");
+    }
+    for (const CityLamp& l : lamps) {
+        const Vec3 reach = eng::math::Euler(0, l.yaw, 0) * eng::math::kForward;
+        const Vec3 head = LampHead(l);
+        b.AddMesh(*box, box.get(), Placement(l.position + Vec3(0, kLampHeight / 2, 0), l.yaw, {0.22f, kLampHeight, 0.22f}),
+                  kPostColor, true);
+        b.AddMesh(
+            *box, nullptr,
+            Placement(l.position + reach * (kLampReach / 2) + Vec3(0, kLampHeight - 0.05f, 0), l.yaw, {0.1f, 0.1f, kLampReach}),
+            kPostColor, true);
+        b.AddMesh(*box, nullptr, Placement(head, l.yaw, {0.45f, 0.2f, 0.9f}), kPostColor, true);
+    }
+    for (size_t i = 0; i < trees.size(); ++i) {
+        const CityTree& t = trees[i];
+        const float h = t.height;
+        const float trunk = eng::math::Clamp(0.05f * h, 0.25f, 0.7f);
+        // A box stands in for the trunk in the collider: as good to hit, far fewer triangles.
+        b.AddMesh(*cylinder, box.get(), Placement(t.position + Vec3(0, 0.2f * h, 0), 0, {trunk, 0.4f * h, trunk}), kTrunkColor,
+                  true);
+        b.AddMesh(*cone, nullptr, Placement(t.position + Vec3(0, 0.62f * h, 0), 0, {0.55f * h, 0.76f * h, 0.55f * h}),
+                  kCrownColors[i % std::size(kCrownColors)], true);
+    }
+
+    for (Builder::Group& g : b.groups) {
+        auto* r = object()->AddComponent<eng::MeshRenderer>();
+        r->mesh = Share(std::move(g.mesh));
+        r->color = g.color;
+        r->castShadows = g.castShadows;
+        r->isStatic = true;
+        built_.emplace_back(r);
+    }
+    if (!b.colliderIndices.empty()) {
+        auto* c = object()->AddComponent<eng::MeshCollider>();
+        c->SetMesh(std::move(b.colliderVertices), std::move(b.colliderIndices));
+        built_.emplace_back(c);
+    }
+    if (lights && !lamps.empty()) BuildGlow();
+}
+
+Vec3 CityBlock::LampHead(const CityLamp& lamp) {
+    const Vec3 reach = eng::math::Euler(0, lamp.yaw, 0) * eng::math::kForward;
+    return lamp.position + reach * kLampReach + Vec3(0, kLampHeight - 0.15f, 0);
+}
+
+void CityBlock::BuildGlow() {
+    // Its own object under the lights, placed like the block so the heads keep their
+    // block coordinates; not static, as night and day switch it.
+    eng::Object* glow = world().CreateObject(object()->name(), lights.get());
+    glow->transform().SetPositionAndRotation(transform().position(), transform().rotation());
+    glow_ = glow;
+    Builder b;
+    const auto box = render::MeshLibrary::Find("Box");
+    // A lit plate just under each head: seen from the street below.
+    for (const CityLamp& l : lamps)
+        b.AddMesh(*box, nullptr, Placement(LampHead(l) - Vec3(0, 0.11f, 0), l.yaw, {0.38f, 0.04f, 0.8f}), kGlowColor, false);
+    auto* r = glow->AddComponent<eng::MeshRenderer>();
+    r->mesh = Share(std::move(b.groups.front().mesh));
+    r->color = kGlowColor;
+    r->unlit = true;
+    r->castShadows = false;
+    for (size_t i = 0; i < lamps.size(); ++i) {
+        eng::Object* h = world().CreateObject("Halo" + std::to_string(i), glow);
+        h->transform().SetLocalPosition(LampHead(lamps[i]) - Vec3(0, 0.3f, 0));
+        h->AddComponent<eng::Halo>()->size = kHaloSize;
+    }
+}
+
+void CityBlock::OnDestroy() {
+    for (auto& c : built_) world().Destroy(c.get());
+    built_.clear();
+    world().Destroy(glow_.get());
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the city's components (CityBlock and its records).
+void RegisterGameCityTypes();

@@ -1,0 +1,128 @@
+#pragma once
+// A world with every system the world scene uses (physics, tweens, audio), a fresh memory
+// save store and event log, and the game's static state back to how a run starts. Tests
+// either build small scenes in code or load the shipped content (LoadWorldNew).
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/paths/PathTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/services/Device.h"
+#include "engine/services/MemoryAnalytics.h"
+#include "engine/services/PrefsStore.h"
+#include "engine/services/Services.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "game/Ads/AdsManager.h"
+#include "game/MyLocalization/GameLocalization.h"
+#include "game/garage/GarageTypes.h"
+#include "game/missions/Mission.h"
+#include "game/missions/MissionsTypes.h"
+#include "game/truck/TruckTypes.h"
+#include "game/ui/HintBubbles.h"
+#include "game/ui/UIClickSound.h"
+#include "game/ui/UIWorld.h"
+#include "game/ui/UiTypes.h"
+#include "game/ui/WorldUiTypes.h"
+#include "game/world/CityTypes.h"
+#include "game/world/WorldTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+class WorldTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    WorldTest() {
+        RegisterTypesOnce();
+        GameLocalization::cgl = -1;
+        HintBubbles::hitC = 0;
+        UIWorld::aus.clear();
+        Mission::cMissionMoney = 0;
+        UIClickSound::init = false;
+        AdsManager::init = false;
+        AdsManager::adsType = false;
+        previousSink_ = eng::SetLogSink([this](eng::LogLevel level, std::string_view line) {
+            if (level == eng::LogLevel::Error) errors.emplace_back(line);
+            lines.emplace_back(line);
+        });
+    }
+    ~WorldTest() override { eng::SetLogSink(std::move(previousSink_)); }
+
+    static void RegisterTypesOnce() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        eng::RegisterPhysicsTypes();
+        eng::RegisterAudioTypes();
+        eng::RegisterUiTypes();
+        eng::RegisterRenderTypes();
+        eng::RegisterPathTypes();
+        RegisterGameLocalizationTypes();
+        RegisterGameTruckTypes();
+        RegisterGameUiTypes();
+        RegisterGameWorldTypes();
+        RegisterGameCityTypes();
+        RegisterGameGarageTypes();
+        RegisterGameMissionsTypes();
+        RegisterGameWorldUiTypes();
+    }
+
+    // The shipped content: scenes, templates and the text table.
+    void UseShippedContent() { eng::ContentLoader(eng::ContentRoot()).Install(world); }
+    void LoadWorldNew() {
+        UseShippedContent();
+        std::string err;
+        ASSERT_TRUE(world.LoadSceneNow("WorldNew", &err)) << err;
+    }
+
+    // Real time at the game's frame step.
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) world.Step(kFrame);
+    }
+    // Steps until `done` holds, at most `seconds` of real time; whether it held.
+    template <class F>
+    bool RunUntil(float seconds, F done) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n && !done(); ++i) world.Step(kFrame);
+        return done();
+    }
+
+    eng::Object* Find(const std::string& path) const { return world.Find(path, true); }
+    bool Active(const std::string& path) const {
+        const eng::Object* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string TextOf(const std::string& path) const {
+        const eng::Object* o = Find(path);
+        const eng::Text* t = o ? o->GetComponent<eng::Text>() : nullptr;
+        return t ? t->text : "<no text at " + path + ">";
+    }
+    size_t EventCount(const std::string& name) const {
+        size_t n = 0;
+        for (auto& e : analytics.events) n += e.name == name;
+        return n;
+    }
+
+    std::vector<std::string> errors;
+    std::vector<std::string> lines;
+    eng::PrefsStore prefs;
+    eng::Device device{eng::SystemLanguage::English};
+    eng::MemoryAnalytics analytics;
+    eng::ScopedServices services{&prefs, &device, &analytics};
+    eng::World world;
+    eng::PhysicsWorld physics{world};
+    eng::TweenSystem tweens{world};
+    eng::AudioSystem audio{world};
+
+private:
+    eng::LogSink previousSink_;
+};

@@ -1,0 +1,681 @@
+#!/usr/bin/env python3
+"""Writes the nine player trucks, the cargo loads, the test ground and its scenario.
+
+    tools/trucks/trucks.py [CONTENT_DIR]          write the files
+    tools/trucks/trucks.py --check [CONTENT_DIR]  exit 1 if a file is out of date
+
+The output is a pure function of this script: no time, no randomness.
+
+Trucks rise from a light pickup (index 0) to a heavy one (index 8): mass, torque, top
+speed, wheel size, width and bed length grow, the steering lock shrinks. Every truck has a
+raised flatbed behind a cab whose roof stands a little lower than a loaded first layer of
+cargo: a calm drive keeps the load, while hard braking, a crash or a roll throws the upper
+layer over the cab or the low side walls.
+"""
+import json
+import math
+import os
+import sys
+
+TRUCKS = 9
+# Default paint per truck index (the garage's palette shares these).
+PALETTE = ["#D9362B", "#2F6FD6", "#F2B705", "#3A9E4A", "#F28C28", "#E8E8E8", "#2B2B2E", "#8E44AD", "#1FA3A3"]
+FRAME = "#2A2A2D"
+CHROME = "#B8BCC2"
+GLASS = "#9CC8E8A0"
+TYRE = "#1C1C1E"
+HUB = "#9A9EA4"
+
+WALL = 0.08              # bed wall thickness
+BED_WALL = 0.32          # bed wall height above the bed floor, at load scale 1
+ROOF_OVER_BED = 0.55     # cab roof above the bed floor, at load scale 1
+LOAD_WIDTH = 1.74        # inner bed width the loads are laid out for (truck 0)
+LOAD_LENGTH = 1.8        # and the inner bed length
+
+# Per truck: cab length, hood length, and the extras that set its silhouette apart.
+STYLE = [
+    (1.45, 1.05, []),
+    (1.55, 1.15, ["mirrors"]),
+    (2.05, 1.10, ["mirrors", "lightbar"]),
+    (1.60, 1.30, ["mirrors", "rack"]),
+    (2.15, 1.20, ["mirrors", "bullbar"]),
+    (1.75, 1.40, ["mirrors", "lightbar", "snorkel"]),
+    (1.95, 1.45, ["mirrors", "rack", "bullbar"]),
+    (1.85, 1.50, ["mirrors", "stacks"]),
+    (2.35, 1.60, ["mirrors", "lightbar", "bullbar", "stacks"]),
+]
+
+
+def r4(v):
+    if isinstance(v, float):
+        r = round(v, 4)
+        return 0.0 if r == 0 else r
+    if isinstance(v, (list, tuple)):
+        return [r4(x) for x in v]
+    if isinstance(v, dict):
+        return {k: r4(x) for k, x in v.items()}
+    return v
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = r4(fields)
+    return c
+
+
+def obj(name, components=None, children=None, **keys):
+    o = {"name": name}
+    o.update(r4(keys))
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def renderer(color, mesh="Box", **fields):
+    return comp("MeshRenderer", mesh=mesh, color=color, **fields)
+
+
+def part(name, lo, hi, color, collider=False, friction=None, mesh="Box", tag=None, **mr):
+    """A box between the corners lo and hi (truck-local), drawn and optionally solid."""
+    centre = [(a + b) / 2 for a, b in zip(lo, hi)]
+    size = [b - a for a, b in zip(lo, hi)]
+    comps = [renderer(color, mesh, **mr)]
+    if collider:
+        box = {"size": [1, 1, 1]}
+        if friction is not None:
+            box["friction"] = friction
+        comps.append(comp("BoxCollider", **box))
+    keys = {"position": centre, "scale": size}
+    if tag:
+        keys["tag"] = tag
+    return obj(name, comps, **keys)
+
+
+def marker(name, pos, rotation=None):
+    keys = {"position": list(pos)}
+    if rotation:
+        keys["rotation"] = list(rotation)
+    return obj(name, **keys)
+
+
+# ---------------------------------------------------------------- trucks
+
+
+def truck_numbers(i):
+    t = i / (TRUCKS - 1)
+    cab_len, hood_len, extras = STYLE[i]
+    load_scale = round((1.9 + 0.5 * t - 2 * WALL) / LOAD_WIDTH, 3)
+    n = {
+        "index": i,
+        "t": t,
+        "mass": 1400 + 1200 * t,
+        "torque": 300 + 350 * t,
+        "top": 120 + 40 * t,
+        "rpm": 5500 - 500 * t,
+        "steer": 40 - 6 * t,
+        "steerHigh": 12 - 2 * t,
+        "width": 1.9 + 0.5 * t,
+        "radius": 0.38 + 0.12 * t,
+        "bed": max(LOAD_LENGTH * load_scale + 0.12, 1.8 + 1.2 * t),
+        "cab": cab_len,
+        "hood": hood_len,
+        "extras": extras,
+        "loadScale": load_scale,
+    }
+    n["length"] = 0.12 + n["hood"] + n["cab"] + n["bed"] + WALL + 0.12
+    return n
+
+
+def wheel(name, x, z, r, width):
+    side = 1 if x > 0 else -1
+    return obj(name, children=[
+        obj("Tyre", [renderer(TYRE, "Cylinder")], rotation=[0, 0, 90], scale=[2 * r, width, 2 * r]),
+        obj("Hub", [renderer(HUB, "Cylinder")], position=[side * width * 0.51, 0, 0], rotation=[0, 0, 90],
+            scale=[1.1 * r, 0.02, 1.1 * r]),
+    ], position=[x, 0, z])
+
+
+def truck(i):
+    n = truck_numbers(i)
+    name = f"Truck{i}"
+    paint = PALETTE[i]
+    W, L, r, s = n["width"], n["length"], n["radius"], n["loadScale"]
+    hw = W / 2
+    # Heights (truck-local, y = 0 at the wheel centres with the springs at rest length).
+    y_frame = -0.05
+    y_base = r + 0.18          # top of the frame, base of the cab
+    y_bed = r + 0.42           # bed floor
+    y_roof = y_bed + ROOF_OVER_BED * s
+    y_hood = y_base + 0.42
+    y_wall = y_bed + BED_WALL * s
+    # Lengthwise, from the front.
+    z_front = L / 2
+    z_hood = z_front - 0.12
+    z_cab = z_hood - n["hood"]
+    z_bed = z_cab - n["cab"]
+    z_tail = z_bed - n["bed"] - WALL
+    z_back = z_tail - 0.12
+    z_axle_f = z_hood - 0.35 - r
+    z_axle_r = z_tail + 0.45 + r
+    bed_mid = (z_bed + z_tail + WALL) / 2
+    load_front = z_bed - 0.03 - LOAD_LENGTH * s / 2  # loads sit against the cab
+    track = hw - 0.17
+    tyre_w = 0.28 + 0.08 * n["t"]
+
+    parts = [
+        part("Body", [-hw + 0.3, y_frame, z_back + 0.05], [hw - 0.3, y_base, z_front - 0.05], FRAME, True,
+             friction=0.5, tag="TruckBody"),
+        part("Hood", [-hw, 0.2, z_cab], [hw, y_hood, z_hood], paint, True),
+        part("Grille", [-hw + 0.25, y_base - 0.1, z_hood - 0.02], [hw - 0.25, y_hood - 0.08, z_hood + 0.02], FRAME),
+        part("Cab", [-hw, 0.2, z_bed], [hw, y_bed, z_cab], paint, True),
+        part("CabGlass", [-hw + 0.06, y_bed, z_bed + 0.06], [hw - 0.06, y_roof - 0.07, z_cab - 0.12], GLASS, True,
+             transparent=True),
+        part("Roof", [-hw, y_roof - 0.07, z_bed], [hw, y_roof, z_cab - 0.1], paint, True, friction=0.4),
+        part("BedFloor", [-hw, 0.2, z_tail], [hw, y_bed, z_bed], paint, True, friction=0.7),
+        part("BedLeft", [-hw, y_bed, z_tail], [-hw + WALL, y_wall, z_bed], paint, True, friction=0.3),
+        part("BedRight", [hw - WALL, y_bed, z_tail], [hw, y_wall, z_bed], paint, True, friction=0.3),
+        part("Tailgate", [-hw, y_bed, z_tail], [hw, y_wall, z_tail + WALL], paint, True, friction=0.3),
+        part("BumperFront", [-hw - 0.02, y_base - 0.38, z_hood], [hw + 0.02, y_base - 0.12, z_front], CHROME, True),
+        part("BumperRear", [-hw - 0.02, y_base - 0.38, z_back], [hw + 0.02, y_base - 0.12, z_tail], CHROME, True),
+        part("HeadLampL", [-hw + 0.08, y_hood - 0.2, z_hood], [-hw + 0.38, y_hood - 0.08, z_hood + 0.03], "#F4F1DE"),
+        part("HeadLampR", [hw - 0.38, y_hood - 0.2, z_hood], [hw - 0.08, y_hood - 0.08, z_hood + 0.03], "#F4F1DE"),
+        part("TailLampL", [-hw + 0.06, y_wall - 0.2, z_tail - 0.03], [-hw + 0.26, y_wall - 0.06, z_tail],
+             "#6E1010"),
+        part("TailLampR", [hw - 0.26, y_wall - 0.2, z_tail - 0.03], [hw - 0.06, y_wall - 0.06, z_tail], "#6E1010"),
+    ]
+    parts += extras(n, hw, y_roof, y_hood, y_base, z_front, z_hood, z_cab, z_bed)
+
+    glow_warm, glow_white, glow_red = "#FFF2C0", "#FFFFFF", "#FF2A1A"
+    lamp = y_hood - 0.14
+    rear_lamp = y_wall - 0.13
+    lights = [
+        obj("FrontLights", [comp("Light", type="Point", color=glow_warm, intensity=2, range=18, shadows="None")],
+            [part("GlowL", [-hw + 0.07, lamp - 0.07, z_hood + 0.02], [-hw + 0.39, lamp + 0.07, z_hood + 0.05],
+                  glow_warm, emission=glow_warm),
+             part("GlowR", [hw - 0.39, lamp - 0.07, z_hood + 0.02], [hw - 0.07, lamp + 0.07, z_hood + 0.05],
+                  glow_warm, emission=glow_warm)],
+            active=False),
+        obj("BackLights", children=[
+            part("ReverseL", [-hw + 0.3, rear_lamp - 0.05, z_tail - 0.05], [-hw + 0.42, rear_lamp + 0.05,
+                                                                             z_tail - 0.02],
+                 glow_white, emission=glow_white),
+            part("ReverseR", [hw - 0.42, rear_lamp - 0.05, z_tail - 0.05], [hw - 0.3, rear_lamp + 0.05,
+                                                                            z_tail - 0.02],
+                 glow_white, emission=glow_white)], active=False),
+        obj("StopLights", children=[
+            part("StopL", [-hw + 0.05, rear_lamp - 0.08, z_tail - 0.06], [-hw + 0.27, rear_lamp + 0.08,
+                                                                          z_tail - 0.03],
+                 glow_red, emission=glow_red),
+            part("StopR", [hw - 0.27, rear_lamp - 0.08, z_tail - 0.06], [hw - 0.05, rear_lamp + 0.08,
+                                                                         z_tail - 0.03],
+                 glow_red, emission=glow_red)], active=False),
+        # Points up: the emitter's forward axis.
+        obj("Smoke", [comp("ParticleEmitter", rate=14, lifetime=2.5, speed=1.2, spread=20, size=0.5, endSize=2.2,
+                           color="#3C3C3CB0", endColor="#5A5A5A00", gravity=-0.06)],
+            position=[0, y_hood + 0.05, (z_cab + z_hood) / 2], rotation=[-90, 0, 0], active=False),
+    ]
+
+    seat_z = (z_bed + z_cab) / 2 + 0.1
+    driver = obj("Driver", children=[
+        obj("Torso", [renderer("#3B5B8C")], position=[-hw * 0.45, y_bed + 0.05, seat_z], scale=[0.42, 0.5, 0.28]),
+        obj("Head", [renderer("#E0B89A", "Sphere")], position=[-hw * 0.45, y_bed + 0.42, seat_z],
+            scale=[0.24, 0.26, 0.24]),
+    ])
+    bagage = obj("Bagage", children=[
+        obj("Bag", [renderer("#6B4F2E")], position=[-0.3, y_bed + 0.18, bed_mid + 0.2], scale=[0.7, 0.36, 0.5]),
+        obj("Tarp", [renderer("#3F5A3A")], position=[0.35, y_bed + 0.12, bed_mid - 0.3], scale=[0.6, 0.24, 0.8]),
+    ])
+    anchors = [
+        marker("CargoSpawn", [0, y_bed + 0.01, load_front]),
+        marker("CargoCP", [0, y_bed + 0.3, bed_mid]),
+        marker("RulCam", [-hw * 0.45, y_bed + 0.42, seat_z + 0.15]),
+        marker("BumperCam", [0, y_base - 0.05, z_front + 0.05]),
+        marker("CarUi", [0, y_roof + 0.45, z_bed - 0.2]),
+    ]
+    wheels = [
+        wheel("WheelFL", -track, z_axle_f, r, tyre_w),
+        wheel("WheelFR", track, z_axle_f, r, tyre_w),
+        wheel("WheelRL", -track, z_axle_r, r, tyre_w),
+        wheel("WheelRR", track, z_axle_r, r, tyre_w),
+    ]
+
+    m = n["mass"]
+    vehicle = comp(
+        "VehicleController",
+        engineTorque=n["torque"], maxEngineRPM=n["rpm"], finalDriveRatio=3.0 + 0.6 * n["t"],
+        maxSpeed=n["top"], lowSpeedSteerAngle=n["steer"], highSpeedSteerAngle=n["steerHigh"],
+        brakeTorque=4.4 * m * r, handbrakeTorque=8.8 * m * r,
+        suspensionStiffness=39 * m, suspensionDamping=3.2 * m, antiRollStiffness=12 * m,
+        centerOfMassShift=[0, -0.6, 0], airResistance=0.8 + 0.4 * n["t"], minimumCollisionForce=3,
+        wheels=[
+            {"model": f"{name}/WheelFL", "position": [-track, 0, z_axle_f], "radius": r, "steer": True},
+            {"model": f"{name}/WheelFR", "position": [track, 0, z_axle_f], "radius": r, "steer": True},
+            {"model": f"{name}/WheelRL", "position": [-track, 0, z_axle_r], "radius": r, "handbrake": True},
+            {"model": f"{name}/WheelRR", "position": [track, 0, z_axle_r], "radius": r, "handbrake": True},
+        ])
+    painted = ["Hood", "Cab", "Roof", "BedFloor", "BedLeft", "BedRight", "Tailgate"]
+    player = comp(
+        "PlayerCar",
+        rulCamPosition=f"{name}/RulCam", bumperCamera=f"{name}/BumperCam", carUiTransform=f"{name}/CarUi",
+        frontLights=f"{name}/FrontLights", backLights=f"{name}/BackLights", stopLights=f"{name}/StopLights",
+        smokeObject=f"{name}/Smoke", manModel=f"{name}/Driver", bagageModel=f"{name}/Bagage",
+        cargoSpawnPoint=f"{name}/CargoSpawn", cargoCP=f"{name}/CargoCP", cargoScale=s)
+    root = obj(name, [
+        comp("RigidBody", mass=m),
+        vehicle,
+        comp("CarUpgrades", cCar=i, cabinList=[f"{name}/{p}" for p in painted]),
+        player,
+    ], parts + lights + [driver, bagage] + anchors + wheels, tag="Player")
+    return {"object": root}
+
+
+def extras(n, hw, y_roof, y_hood, y_base, z_front, z_hood, z_cab, z_bed):
+    out = []
+    for e in n["extras"]:
+        if e == "mirrors":
+            for side, sx in (("L", -1), ("R", 1)):
+                out.append(part("Mirror" + side, [sx * hw - 0.09 if sx > 0 else -hw - 0.14, y_roof - 0.45,
+                                                  z_cab - 0.2],
+                                [hw + 0.14 if sx > 0 else -hw + 0.09, y_roof - 0.3, z_cab - 0.15], FRAME))
+        elif e == "lightbar":
+            out.append(part("LightBar", [-hw + 0.2, y_roof, z_cab - 0.35], [hw - 0.2, y_roof + 0.1, z_cab - 0.2],
+                            FRAME))
+            out.append(part("LightBarLamps", [-hw + 0.25, y_roof + 0.02, z_cab - 0.2],
+                            [hw - 0.25, y_roof + 0.08, z_cab - 0.18], "#FFE9A8"))
+        elif e == "rack":
+            for k, z in enumerate((z_cab - 0.25, z_bed + 0.25)):
+                out.append(part(f"RackBar{k}", [-hw + 0.05, y_roof + 0.05, z - 0.03], [hw - 0.05, y_roof + 0.1,
+                                                                                      z + 0.03], CHROME))
+            out.append(part("RackRail", [-hw + 0.05, y_roof + 0.1, z_bed + 0.2], [hw - 0.05, y_roof + 0.13,
+                                                                                  z_cab - 0.2], CHROME))
+        elif e == "bullbar":
+            out.append(part("BullBar", [-hw + 0.15, y_base - 0.35, z_front], [hw - 0.15, y_hood, z_front + 0.08],
+                            CHROME))
+        elif e == "snorkel":
+            out.append(part("Snorkel", [hw - 0.02, y_hood - 0.2, z_cab + 0.05], [hw + 0.1, y_roof, z_cab + 0.17],
+                            FRAME))
+        elif e == "stacks":
+            for side, sx in (("L", -1), ("R", 1)):
+                x = sx * (hw + 0.09)
+                out.append(part("Stack" + side, [x - 0.06, y_base, z_bed + 0.02], [x + 0.06, y_roof + 0.45,
+                                                                                   z_bed + 0.14], CHROME,
+                                mesh="Cylinder"))
+    return out
+
+
+# ---------------------------------------------------------------- cargo
+
+
+def item(name, pos, size, mass, look, friction=0.7, variants=None):
+    """One loose cargo item; `look` is (mesh, colour, extra renderer fields)."""
+    comps = [
+        comp("RigidBody", mass=mass),
+        comp("BoxCollider", size=[1, 1, 1], friction=friction),
+        comp("Cargo"),
+    ]
+    kids = []
+    if variants:
+        comps.append(comp("CargoVariant", cargoList=[f"{{root}}/{name}/{v['name']}" for v in variants]))
+        kids = variants
+    else:
+        mesh, color, mr = look
+        comps.insert(0, renderer(color, mesh, **mr))
+    return obj(name, comps, kids, tag="Cargo", position=list(pos), scale=list(size))
+
+
+def look_variant(name, color, mesh="Box", trim=None, **mr):
+    kids = []
+    if trim:
+        kids.append(obj("Trim", [renderer(trim[1])], scale=trim[0]))
+    return obj(name, [renderer(color, mesh, **mr)], kids)
+
+
+def cardboard(name, pos, size, mass):
+    return item(name, pos, size, mass, None, friction=0.75, variants=[
+        look_variant("Plain", "#C89B63"),
+        look_variant("Taped", "#B98A55", trim=([1.01, 1.01, 0.14], "#E8D9A8")),
+        look_variant("Printed", "#D0A874", trim=([1.01, 0.3, 1.01], "#8A6A40")),
+    ])
+
+
+def crate(name, pos, size, mass):
+    return item(name, pos, size, mass, None, friction=0.75, variants=[
+        look_variant("Pine", "#B07A40", trim=([1.02, 0.16, 1.02], "#7A5228")),
+        look_variant("Oak", "#8A5A2E", trim=([0.16, 1.02, 1.02], "#5E3C1C")),
+    ])
+
+
+def glass_crate(name, pos, size, mass):
+    return item(name, pos, size, mass, ("Box", "#BFE3F2C0", {"transparent": True}), friction=0.65)
+
+
+def barrel(name, pos, size, mass):
+    return item(name, pos, size, mass, None, friction=0.7, variants=[
+        look_variant("Blue", "#2F5FA8", "Cylinder"),
+        look_variant("Red", "#B03A2E", "Cylinder"),
+        look_variant("Steel", "#8C9096", "Cylinder"),
+    ])
+
+
+def gas(name, pos, size, mass):
+    return item(name, pos, size, mass, ("Cylinder", "#D8D8D0", {}), friction=0.7)
+
+
+def on_floor(x, z, size):
+    return [x, size[1] / 2 + 0.01, z]
+
+
+def on_top(x, z, below, size):
+    return [x, below + size[1] / 2 + 0.02, z]
+
+
+def grid(kind, prefix, xs, zs, size, mass, base=0.0, start=0):
+    out = []
+    for zi, z in enumerate(zs):
+        for xi, x in enumerate(xs):
+            k = start + zi * len(xs) + xi
+            pos = on_top(x, z, base, size) if base else on_floor(x, z, size)
+            out.append(kind(f"{prefix}{k}", pos, size, mass))
+    return out
+
+
+# Loads are laid out on a bed LOAD_WIDTH x LOAD_LENGTH, origin on the floor at its middle;
+# every first layer stands taller than the cab roof above the bed (ROOF_OVER_BED).
+def loads():
+    box_low = [0.82, 0.62, 0.84]
+    box_top = [0.7, 0.46, 0.78]
+    out = {
+        "cargo/Timed0": grid(cardboard, "Box", [-0.42, 0.42], [0.43, -0.43], box_low, 20)
+                        + grid(cardboard, "Box", [-0.37, 0.37], [0.0], box_top, 14, base=0.64, start=4),
+        "cargo/Timed1": [crate("Crate0", on_floor(-0.42, 0, [0.82, 0.64, 1.7]), [0.82, 0.64, 1.7], 60),
+                         crate("Crate1", on_floor(0.42, 0, [0.82, 0.64, 1.7]), [0.82, 0.64, 1.7], 60),
+                         crate("Crate2", on_top(0, 0.35, 0.65, [0.8, 0.55, 0.8]), [0.8, 0.55, 0.8], 40),
+                         cardboard("Box3", on_top(0.1, -0.5, 0.65, [0.5, 0.4, 0.6]), [0.5, 0.4, 0.6], 12)],
+        "cargo/Timed2": grid(cardboard, "Box", [-0.42, 0.42], [0.43, -0.43], [0.82, 0.6, 0.84], 18)
+                        + grid(cardboard, "Box", [-0.38, 0.38], [0.4, -0.4], [0.7, 0.45, 0.75], 12, base=0.62,
+                               start=4),
+        "cargo/Fragile0": grid(glass_crate, "Glass", [-0.42, 0.42], [0.43, -0.43], [0.8, 0.62, 0.84], 35)
+                          + [glass_crate("Glass4", on_top(0, 0, 0.64, [0.7, 0.5, 0.8]), [0.7, 0.5, 0.8], 30)],
+        "cargo/Fragile1": grid(barrel, "Barrel", [-0.42, 0.42], [0.42, -0.42], [0.6, 0.85, 0.6], 70),
+        "cargo/Fragile2": grid(gas, "Gas", [-0.5, 0.0, 0.5], [0.6, 0.22], [0.28, 0.95, 0.28], 35)
+                          + [glass_crate("Glass6", on_floor(0, -0.52, [1.2, 0.62, 0.6]), [1.2, 0.62, 0.6], 40)],
+        "cargo/Mixed0": grid(barrel, "Barrel", [-0.42, 0.42], [-0.45], [0.6, 0.85, 0.6], 65)
+                        + grid(cardboard, "Box", [-0.42, 0.42], [0.45], box_low, 20, start=2)
+                        + [glass_crate("Glass4", on_top(0, 0.45, 0.64, [0.7, 0.46, 0.7]), [0.7, 0.46, 0.7], 25)],
+        "cargo/Mixed1": [crate("Crate0", on_floor(-0.42, 0, [0.82, 0.64, 1.7]), [0.82, 0.64, 1.7], 55),
+                         crate("Crate1", on_floor(0.42, 0, [0.82, 0.64, 1.7]), [0.82, 0.64, 1.7], 55),
+                         glass_crate("Glass2", on_top(0, 0.4, 0.65, [0.7, 0.5, 0.7]), [0.7, 0.5, 0.7], 30),
+                         gas("Gas3", on_top(0, -0.45, 0.65, [0.28, 0.5, 0.28]), [0.28, 0.5, 0.28], 15)],
+        "cargo/Mixed2": [crate("Crate0", on_floor(0, 0.45, [1.66, 0.62, 0.84]), [1.66, 0.62, 0.84], 80),
+                         barrel("Barrel1", on_floor(-0.42, -0.45, [0.6, 0.85, 0.6]), [0.6, 0.85, 0.6], 70),
+                         barrel("Barrel2", on_floor(0.42, -0.45, [0.6, 0.85, 0.6]), [0.6, 0.85, 0.6], 70),
+                         cardboard("Box3", on_top(0, 0.45, 0.63, [0.7, 0.45, 0.7]), [0.7, 0.45, 0.7], 15)],
+    }
+    return out
+
+
+def load_template(path, items):
+    name = path.split("/")[-1]
+
+    def bind(o):
+        # Variant lists name their models by path from the template root.
+        for c in o.get("components", []):
+            if c["type"] == "CargoVariant":
+                c["fields"]["cargoList"] = [p.replace("{root}", name) for p in c["fields"]["cargoList"]]
+        for ch in o.get("children", []):
+            bind(ch)
+        return o
+    return {"object": obj(name, children=[bind(i) for i in items])}
+
+
+# ---------------------------------------------------------------- test ground
+
+RAMP_DEGREES = 14
+RAMP_RUN = 30
+RAMP_TOP = 30
+RAMP_X = 40
+RAMP_Z = 0
+RAMP_WIDTH = 14
+START = (0, -300)
+DESTINATION = (-30, -250)
+# Lanes of the test runs, heading +z: a wall, loose crates, a low barrier, a launch wedge.
+CRASH_LANE, KNOCK_LANE, BARRIER_LANE, KICKER_LANE = -40, -80, -120, -160
+TEST_DESTINATION = (-350, -350)
+
+
+def ramp_height():
+    return RAMP_RUN * math.tan(math.radians(RAMP_DEGREES))
+
+
+def ramp():
+    """Up, across a plateau, and down again, along +z: one static mesh."""
+    h = ramp_height()
+    x0, x1 = RAMP_X - RAMP_WIDTH / 2, RAMP_X + RAMP_WIDTH / 2
+    z = [RAMP_Z, RAMP_Z + RAMP_RUN, RAMP_Z + RAMP_RUN + RAMP_TOP, RAMP_Z + 2 * RAMP_RUN + RAMP_TOP]
+    profile = [(z[0], 0), (z[1], h), (z[2], h), (z[3], 0)]
+    verts, idx = [], []
+    for zz, yy in profile:
+        verts += [[x0, yy, zz], [x1, yy, zz]]
+    for k in range(3):
+        a = 2 * k
+        idx += [a, a + 2, a + 1, a + 1, a + 2, a + 3]
+    # The two side faces, so nothing drives in under the plateau.
+    for x in (x0, x1):
+        base = len(verts)
+        verts += [[x, 0, z[0]], [x, h, z[1]], [x, h, z[2]], [x, 0, z[3]], [x, 0, z[1]], [x, 0, z[2]]]
+        idx += [base, base + 1, base + 4, base + 4, base + 1, base + 2, base + 4, base + 2, base + 5,
+                base + 5, base + 2, base + 3]
+    look = [
+        obj("Up", [renderer("#8C8578", "Wedge", isStatic=True)],
+            position=[RAMP_X, h / 2, RAMP_Z + RAMP_RUN / 2], scale=[RAMP_WIDTH, h, RAMP_RUN]),
+        obj("Top", [renderer("#8C8578", isStatic=True)],
+            position=[RAMP_X, h / 2, RAMP_Z + RAMP_RUN + RAMP_TOP / 2], scale=[RAMP_WIDTH, h, RAMP_TOP]),
+        obj("Down", [renderer("#8C8578", "Wedge", isStatic=True)],
+            position=[RAMP_X, h / 2, RAMP_Z + 1.5 * RAMP_RUN + RAMP_TOP], rotation=[0, 180, 0],
+            scale=[RAMP_WIDTH, h, RAMP_RUN]),
+    ]
+    return obj("Ramp", [comp("MeshCollider", vertices=verts, indices=idx)], look, tag="Ground")
+
+
+def static_box(name, pos, size, color, tag=None):
+    keys = {"position": list(pos), "scale": list(size)}
+    if tag:
+        keys["tag"] = tag
+    return obj(name, [renderer(color, isStatic=True), comp("BoxCollider", size=[1, 1, 1])], **keys)
+
+
+def course():
+    """Slalom cones down the lane at x = 80, heading -z, and low barriers beside it."""
+    cones = []
+    for k, z in enumerate(range(120, -60, -30)):
+        x = 80 + (2.5 if k % 2 == 0 else -2.5)
+        cones.append(obj(f"Cone{k}", [renderer("#F26B1D", "Cone", isStatic=True),
+                                      comp("BoxCollider", size=[1, 1, 1])],
+                         position=[x, 0.4, z], scale=[0.5, 0.8, 0.5]))
+    barriers = [static_box(f"Barrier{k}", [72, 0.5, z], [0.6, 1.0, 6], "#C8C8C0") for k, z in enumerate((90, 30, -30))]
+    return obj("Course", children=cones + barriers)
+
+
+def walls():
+    return obj("Walls", children=[
+        static_box("CrashWall", [CRASH_LANE, 1.5, 100], [14, 3, 1], "#A05A4A", tag="Wall"),
+        static_box("LowBarrier", [BARRIER_LANE, 0.55, 100], [14, 1.1, 0.8], "#C8C8C0", tag="Wall"),
+        static_box("BorderN", [0, 1, 400], [800, 2, 1], "#7D8796"),
+        static_box("BorderS", [0, 1, -400], [800, 2, 1], "#7D8796"),
+        static_box("BorderE", [400, 1, 0], [1, 2, 800], "#7D8796"),
+        static_box("BorderW", [-400, 1, 0], [1, 2, 800], "#7D8796"),
+    ])
+
+
+def knock_boxes():
+    """Loose crates in a lane: the first two close together, the third a few metres on."""
+    boxes = []
+    for k, (dx, z) in enumerate(((-0.6, 40), (0.6, 41.5), (0, 49))):
+        boxes.append(obj(f"Crate{k}", [renderer("#B07A40"), comp("RigidBody", mass=60),
+                                       comp("BoxCollider", size=[1, 1, 1])],
+                         tag="Obstacle", position=[KNOCK_LANE + dx, 0.5, z], scale=[1, 1, 1]))
+    return obj("KnockBoxes", children=boxes)
+
+
+def kicker():
+    """A launch wedge under the left wheels only: a truck at speed rolls over it."""
+    x0, x1 = KICKER_LANE - 2.2, KICKER_LANE - 0.2
+    z0, z1, h = 60, 64, 1.1
+    return obj("Kicker", [comp("MeshCollider",
+                               vertices=[[x0, 0, z0], [x1, 0, z0], [x1, h, z1], [x0, h, z1], [x1, 0, z1], [x0, 0, z1]],
+                               indices=[0, 3, 1, 1, 3, 2, 1, 2, 4, 0, 5, 3, 5, 2, 3, 5, 4, 2])],
+               [obj("Look", [renderer("#D9C25A", "Wedge", isStatic=True)], position=[(x0 + x1) / 2, h / 2, (z0 + z1) / 2],
+                    scale=[x1 - x0, h, z1 - z0])])
+
+
+# The mission per truck: truck i drives mission i, so the nine runs carry all nine loads.
+GROUND_MISSIONS = ["Time"] * 3 + ["Damage"] * 3 + ["TimeDamage"] * 3
+# Then the starts of the test runs (the load is template CLevel mod 3 of the type's kind):
+# mission 9 the wall, 10 the loose crates, 11 the low barrier, 12 the launch wedge,
+# 13 and 14 the long straight.
+TEST_MISSIONS = [("Damage", CRASH_LANE, -40), ("Damage", KNOCK_LANE, -60), ("Time", BARRIER_LANE, -40),
+                 ("Time", KICKER_LANE, -40), ("TimeDamage", 0, -390), ("Time", 0, -390)]
+
+
+def mission(i, type_, start, destination):
+    dest = obj("Destination", [comp("BoxCollider", isTrigger=True, size=[4, 4, 4]), comp("DestinationPoint")],
+               position=[destination[0] - start[0], 0, destination[1] - start[1]])
+    return obj(f"Mission{i}", [comp("Mission", missionType=type_, missionTime=900)], [dest], active=False,
+               position=[start[0], 0, start[1]])
+
+
+def missions():
+    kids = [mission(i, t, START, DESTINATION) for i, t in enumerate(GROUND_MISSIONS)]
+    kids += [mission(len(GROUND_MISSIONS) + k, t, (x, z), TEST_DESTINATION) for k, (t, x, z) in enumerate(TEST_MISSIONS)]
+    return obj("Missions", [comp("MissionSO")], kids)
+
+
+def text(name, value, y):
+    return obj(name, [comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0.5],
+                           anchoredPosition=[0, y], sizeDelta=[300, 50]),
+                      comp("Text", text=value, fontSize=32, color="#FFFFFF", alignment="MiddleCenter")])
+
+
+def hud():
+    hud_path = "CarHudRig/CarHud"
+    fields = {"textSpeed": f"{hud_path}/TextSpeed:Text", "textfuel": f"{hud_path}/TextFuel:Text",
+              "textHp": f"{hud_path}/TextHp:Text", "textCargo": f"{hud_path}/TextCargo:Text",
+              "textHealth": f"{hud_path}/TextHealth:Text", "textTime": f"{hud_path}/TextTime:Text"}
+    canvas = obj("CarHud", [comp("Canvas", worldSpace=True),
+                            comp("RectTransform", sizeDelta=[320, 320]), comp("CarHud", **fields)],
+                 [text("TextSpeed", "0 km/h", 120), text("TextFuel", "100%", 70), text("TextHp", "100%", 20),
+                  text("TextCargo", "", -30), text("TextHealth", "", -80), text("TextTime", "", -130)],
+                 scale=[0.01, 0.01, 0.01])
+    return obj("CarHudRig", children=[canvas])
+
+
+ROUTE = [(0, 0, -200), (RAMP_X, 0, -120), (RAMP_X, 0, RAMP_Z - 10),
+         (RAMP_X, ramp_height(), RAMP_Z + RAMP_RUN + RAMP_TOP / 2), (RAMP_X, 0, RAMP_Z + 2 * RAMP_RUN + RAMP_TOP + 40),
+         (80, 0, 170), (82.5, 0, 135), (77.5, 0, 105), (82.5, 0, 75), (77.5, 0, 45), (82.5, 0, 15), (77.5, 0, -15),
+         (80, 0, -80), (40, 0, -200), (DESTINATION[0], 0, DESTINATION[1])]
+
+
+def test_ground():
+    roots = [
+        obj("Directional Light", [comp("Light", type="Directional", intensity=1.0, shadows="Hard")],
+            rotation=[50, -30, 0]),
+        obj("RenderSettings", [comp("RenderSettings", ambientColor="#6E7C8C")]),
+        obj("Main Camera", [comp("Camera", fieldOfView=60, farClipPlane=900), comp("CameraModeSwitch")],
+            tag="MainCamera", position=[60, 60, -380], rotation=[30, -10, 0]),
+        obj("Ground", [comp("MeshCollider", vertices=[[-400, 0, -400], [400, 0, -400], [400, 0, 400],
+                                                      [-400, 0, 400]], indices=[0, 2, 1, 0, 3, 2])],
+            [obj("Look", [renderer("#5E7A4A", "Plane", isStatic=True)], scale=[800, 1, 800])], tag="Ground"),
+        obj("Lanes", children=[
+            obj("Straight", [renderer("#3A3D42", isStatic=True)], position=[0, 0.01, 0], scale=[12, 0.02, 760]),
+            obj("Loop", [renderer("#3A3D42", isStatic=True)], position=[80, 0.01, 40], scale=[12, 0.02, 300]),
+        ]),
+        ramp(),
+        walls(),
+        course(),
+        knock_boxes(),
+        kicker(),
+        missions(),
+        hud(),
+        obj("MyGameManager", [comp(
+            "MyGameManager",
+            playerCarList=[f"@trucks/Truck{i}" for i in range(TRUCKS)],
+            cargoTPrefabList=[f"@cargo/Timed{i}" for i in range(3)],
+            cargoDPrefabList=[f"@cargo/Fragile{i}" for i in range(3)],
+            cargoTDPrefabList=[f"@cargo/Mixed{i}" for i in range(3)])]),
+        obj("SpawnManager", [comp("SpawnManager", spawnPrefabs=["@mapTarget", "@DPMarker"])]),
+        obj("UIWorld", [comp("UIWorld")]),
+    ]
+    return {"objects": roots}
+
+
+def scenario():
+    lines = [
+        "# Generated by tools/trucks/trucks.py: the autopilot drives each of the nine trucks",
+        "# around the test ground with the load of its mission (truck i drives mission i), up",
+        "# and down the 14-degree ramp and through the slalom, to the destination.",
+        "call GameSaver.NewGame",
+    ]
+    route = " ".join(json.dumps(r4([float(c) for c in p])) for p in ROUTE)
+    for i in range(TRUCKS):
+        lines += [
+            f"print \"truck {i}\"",
+            f"setpref int playerCCar {i}",
+            f"setpref int CLevel {i}",
+            "load TestGround",
+            "frames 1",
+            "call UIWorld.PauseGame false",
+            "call Mission.StartMission",
+            f"expect get Truck{i} CarUpgrades.cCar == {i}",
+            "seconds 1",
+            f"call Autopilot.DriveTo 40 {route}",
+            "wait 240 call Autopilot.arrived == true",
+            "call Autopilot.figures",
+            f"get Missions/Mission{i} Mission.cargoItemCount",
+            f"expect get Truck{i} PlayerCar.cCarHp > 90",
+            f"expect get Missions/Mission{i} Mission.doneMission == true",
+        ]
+    return "\n".join(lines) + "\n"
+
+
+def dump(data):
+    return json.dumps(data, ensure_ascii=False, indent=1) + "\n"
+
+
+def outputs():
+    out = {f"templates/trucks/Truck{i}.json": dump(truck(i)) for i in range(TRUCKS)}
+    for path, items in loads().items():
+        out[f"templates/{path}.json"] = dump(load_template(path, items))
+    out["scenes/TestGround.json"] = dump(test_ground())
+    out["scenarios/testground.scn"] = scenario()
+    return out
+
+
+def main(argv):
+    check = "--check" in argv
+    args = [a for a in argv if a != "--check"]
+    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+    stale = []
+    for rel, text_ in outputs().items():
+        path = os.path.join(root, rel)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text_:
+                        stale.append(rel)
+            except FileNotFoundError:
+                stale.append(rel)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text_)
+    if stale:
+        print("out of date (run tools/trucks/trucks.py): " + ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
