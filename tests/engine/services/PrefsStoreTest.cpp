@@ -298,18 +298,32 @@ TEST(PrefsStoreCrash, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
     int32_t lastGen = 0;
     int rounds = 0;
     for (; rounds < 60 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        // The writer says when its first save of the round is down, so every round kills it
+        // somewhere inside a later save however slow a loaded machine makes it.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(ready[0]);
             PrefsStore s(dir.path());
             for (int32_t gen = s.GetInt("gen", 0) + 1;; ++gen) {
                 for (int k = 0; k < kKeys; ++k) s.SetInt("key " + std::to_string(k), gen);
                 s.SetFloat("half", gen * 0.5f);
                 s.SetInt("gen", gen);
                 s.Save();
+                if (ready[1] >= 0) {
+                    (void)!write(ready[1], "s", 1);
+                    close(ready[1]);
+                    ready[1] = -1;
+                }
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 20000)(rng)));
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the writer never finished a save";
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -326,7 +340,7 @@ TEST(PrefsStoreCrash, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
         ASSERT_EQ(s.GetFloat("half", 0), gen * 0.5f);
         lastGen = gen;
     }
-    EXPECT_GT(lastGen, rounds / 2) << "the writer hardly ever finished a save";
+    EXPECT_GE(lastGen, rounds) << "every round finishes at least one save";
 }
 
 }  // namespace
