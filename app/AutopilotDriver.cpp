@@ -8,6 +8,7 @@
 #include "game/truck/PlayerCar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,18 @@ eng::Vec3 Point(const std::string& op, const Json& p) {
 Json DriveTo(const Json& args) {
     const std::string op = "Autopilot.DriveTo";
     if (!args.is_array() || args.size() < 2 || !args[0].is_number())
-        throw eng::FieldError(op + ": expected a speed limit and at least one point, got " + args.dump());
-    std::vector<eng::Vec3> route;
-    for (size_t i = 1; i < args.size(); ++i) route.push_back(Point(op, args[i]));
+        throw eng::FieldError(op + ": expected a speed limit, then points or the name of a route object, got " +
+                              args.dump());
     eng::Object& truck = Truck(op);
+    std::vector<eng::Vec3> route;
+    if (args[1].is_string()) {
+        const eng::Object* r = truck.world().Find(args[1].get<std::string>(), true);
+        if (!r) throw eng::FieldError(op + ": no route object \"" + args[1].get<std::string>() + "\"");
+        for (const eng::Object* p : r->children()) route.push_back(p->transform().position());
+        if (route.empty()) throw eng::FieldError(op + ": the route object \"" + r->name() + "\" has no points");
+    } else {
+        for (size_t i = 1; i < args.size(); ++i) route.push_back(Point(op, args[i]));
+    }
     if (auto* input = truck.world().FindObjectOfType<DriveInput>()) input->SetEnabled(false);
     Autopilot* pilot = truck.GetComponent<Autopilot>();
     if (!pilot) pilot = truck.AddComponent<Autopilot>();
@@ -88,8 +97,10 @@ void RegisterAutopilotDriver() {
         const std::string op = "Autopilot.figures";
         const Autopilot& pilot = Pilot(op);
         const AutopilotDriver* d = Truck(op).GetComponent<AutopilotDriver>();
-        return Json{{"seconds", d ? d->seconds : 0.0f}, {"metres", d ? d->metres : 0.0f},
-                    {"topSpeed", d ? d->topSpeed : 0.0f}, {"arrived", pilot.arrived()}, {"retries", pilot.retries()}};
+        // Tenths: figures a reader compares from run to run.
+        const auto tenths = [](float v) { return std::round(static_cast<double>(v) * 10) / 10; };
+        return Json{{"seconds", tenths(d ? d->seconds : 0)}, {"metres", tenths(d ? d->metres : 0)},
+                    {"topSpeed", tenths(d ? d->topSpeed : 0)}, {"arrived", pilot.arrived()}, {"retries", pilot.retries()}};
     });
 }
 

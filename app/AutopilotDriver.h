@@ -2,6 +2,7 @@
 // Puts the autopilot at the player truck's controls for scenarios, and keeps the figures
 // of the drive. Static operations:
 //   Autopilot.DriveTo LIMIT [x, y, z] [x, y, z] ...   drives the route at LIMIT km/h
+//   Autopilot.DriveTo LIMIT ROUTE      the same through the children of the object ROUTE
 //   Autopilot.arrived -> bool    Autopilot.Stop
 //   Autopilot.figures -> { "seconds", "metres", "topSpeed" (km/h), "arrived", "retries" }
 // The scene's DriveInput is switched off while the autopilot drives: both write the

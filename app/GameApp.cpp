@@ -404,9 +404,8 @@ int GameApp::Run() {
         return 1;
     }
     std::cerr << "truckgame: " << windowError_ << "\ntruckgame: running headless instead\n";
-    // With nothing else asked for, the headless run plays the demo.
-    const std::filesystem::path demo = eng::ContentRoot(options_.contentDir) / "scenarios" / "demo.scn";
-    if (options_.script.empty() && options_.frames < 0 && std::filesystem::exists(demo)) options_.script = demo.string();
+    // With nothing else asked for, the game plays itself: five missions by the autopilot.
+    if (options_.script.empty() && options_.frames < 0 && options_.autoplay <= 0) options_.autoplay = 5;
     return RunHeadless();
 }
 

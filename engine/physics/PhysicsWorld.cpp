@@ -118,6 +118,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     // Push overlapping bodies apart by position only: Bullet's default turns shallow
     // overlaps into velocity, which makes a landing box hop off the ground again.
     dynamics_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+    // Two cached friction directions per contact: with Bullet's single one, a box resting
+    // across two others creeps under a steady push (loads crept out of a truck bed under
+    // throttle, whatever the friction).
+    dynamics_->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     // Static colliders are many and still; their bounds are refreshed when they move.
     dynamics_->setForceUpdateAllAabbs(false);
     pairFilter_ = std::make_unique<PairFilter>();

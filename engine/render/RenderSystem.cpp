@@ -588,7 +588,8 @@ void RenderSystem::Impl::DrawCamera(const Camera& camera, const RenderRegistry& 
     pass_.serial = ++passSerial_;
     pass_.viewProj = viewProj;
     pass_.cameraPosition = eye;
-    if (env_.fog) {
+    // Fog fades the far end of a perspective view; a map camera looking down has none.
+    if (env_.fog && !camera.orthographic) {
         const float end = std::min(env_.fogEnd, camera.effectiveFarClipPlane());
         const float start = std::min(env_.fogStart, end * 0.99f);
         pass_.fog = {start, 1.0f / std::max(end - start, 1e-3f), 1};

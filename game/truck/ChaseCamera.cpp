@@ -52,6 +52,12 @@ void ChaseCamera::SetUp() {
     }
     playerRigid = truck->GetComponent<eng::RigidBody>();
     cam = GetComponent<eng::Camera>();
+    // Start settled behind the truck rather than swinging in from the scene's camera spot,
+    // which the paused briefing would otherwise show for its whole length.
+    const eng::Transform& t = truck->transform();
+    eng::Transform& me = transform();
+    me.SetRotation(eng::math::Euler(0, t.eulerAngles().y, 0));
+    me.SetPosition(eng::Vec3(me.position().x, t.position().y + height - 1, me.position().z));
 }
 
 void ChaseCamera::OnDestroy() {

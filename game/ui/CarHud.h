@@ -29,7 +29,6 @@ public:
 
     // Starts following `target` (the truck's HUD anchor), placing the HUD there at once.
     void SetTarget(eng::Transform* target);
-    bool following() const { return setTarget_; }
 
     void OnCreate() override;
     // After the frame, once the truck has moved.

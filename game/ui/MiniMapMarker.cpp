@@ -1,5 +1,6 @@
 #include "game/ui/MiniMapMarker.h"
 
+#include "engine/ui/RectTransform.h"
 #include "game/missions/Mission.h"
 #include "game/truck/PlayerCar.h"
 
@@ -39,5 +40,10 @@ void MiniMapMarker::OnUpdate() {
     dpDirection = len > 1e-5f ? local / len : eng::Vec3(0);
     uiMarkerPosition.x = kRimRadius * dpDirection.x;
     uiMarkerPosition.y = kRimRadius * dpDirection.z;
-    if (eng::Object* arrow = uiMarkerTransform.get()) arrow->transform().SetLocalPosition(uiMarkerPosition);
+    if (eng::Object* arrow = uiMarkerTransform.get()) {
+        arrow->transform().SetLocalPosition(uiMarkerPosition);
+        // Interface elements are laid out from their rectangle, not their transform.
+        if (auto* rect = arrow->GetComponent<eng::RectTransform>())
+            rect->anchoredPosition = eng::Vec2(uiMarkerPosition.x, uiMarkerPosition.y);
+    }
 }

@@ -24,8 +24,6 @@ public:
     void HideMarker();
     // Switches the arrow only when `a` differs from the state last set.
     void SetMarker(bool a);
-    bool markerShown() const { return setMarker_; }
-    bool tracking() const { return showMarker_; }
 
     void OnCreate() override { miniMapMarker = this; }
     void OnUpdate() override;

@@ -13,8 +13,6 @@ public:
     eng::Ref<eng::Button> btnSpeed;
     eng::Ref<eng::Button> btnRepair;
 
-    bool firstUpgradeTaken() const { return setFirstUpgrade_; }
-
     void OnStart() override;
 
 private:

@@ -12,6 +12,7 @@
 #include "game/state/AnalyticsManager.h"
 #include "game/state/GameSaver.h"
 #include "game/state/LevelLoader.h"
+#include "game/truck/CameraModeSwitch.h"
 #include "game/truck/MobileControlsBinder.h"
 #include "game/truck/PlayerCar.h"
 #include "game/ui/CarHud.h"
@@ -111,7 +112,10 @@ void UIWorld::OnPress(const eng::Ref<eng::Button>& b, std::function<void()> fn) 
 
 void UIWorld::BtnInit() {
     using PF = PanelFader;
-    OnPress(btnCamera, [] { UIClickSound::Click(); });
+    OnPress(btnCamera, [this] {
+        UIClickSound::Click();
+        if (auto* cameras = world().FindObjectOfType<CameraModeSwitch>()) cameras->ChangeState();
+    });
     OnPress(btnPause, [this] {
         UIClickSound::Click();
         PF::ShowPanel(panelBg.get());

@@ -145,7 +145,7 @@ def truck(i):
     W, L, r, s = n["width"], n["length"], n["radius"], n["loadScale"]
     hw = W / 2
     # Heights (truck-local, y = 0 at the wheel centres with the springs at rest length).
-    y_frame = -0.05
+    y_frame = 0.08
     y_base = r + 0.18          # top of the frame, base of the cab
     y_bed = r + 0.42           # bed floor
     y_roof = y_bed + ROOF_OVER_BED * s
@@ -168,13 +168,13 @@ def truck(i):
     parts = [
         part("Body", [-hw + 0.3, y_frame, z_back + 0.05], [hw - 0.3, y_base, z_front - 0.05], FRAME, True,
              friction=0.5, tag="TruckBody"),
-        part("Hood", [-hw, 0.2, z_cab], [hw, y_hood, z_hood], paint, True),
+        part("Hood", [-hw, 0.25, z_cab], [hw, y_hood, z_hood], paint, True),
         part("Grille", [-hw + 0.25, y_base - 0.1, z_hood - 0.02], [hw - 0.25, y_hood - 0.08, z_hood + 0.02], FRAME),
-        part("Cab", [-hw, 0.2, z_bed], [hw, y_bed, z_cab], paint, True),
+        part("Cab", [-hw, 0.25, z_bed], [hw, y_bed, z_cab], paint, True),
         part("CabGlass", [-hw + 0.06, y_bed, z_bed + 0.06], [hw - 0.06, y_roof - 0.07, z_cab - 0.12], GLASS, True,
              transparent=True),
         part("Roof", [-hw, y_roof - 0.07, z_bed], [hw, y_roof, z_cab - 0.1], paint, True, friction=0.4),
-        part("BedFloor", [-hw, 0.2, z_tail], [hw, y_bed, z_bed], paint, True, friction=0.7),
+        part("BedFloor", [-hw, 0.25, z_tail], [hw, y_bed, z_bed], paint, True, friction=0.7),
         part("BedLeft", [-hw, y_bed, z_tail], [-hw + WALL, y_wall, z_bed], paint, True, friction=0.3),
         part("BedRight", [hw - WALL, y_bed, z_tail], [hw, y_wall, z_bed], paint, True, friction=0.3),
         part("Tailgate", [-hw, y_bed, z_tail], [hw, y_wall, z_tail + WALL], paint, True, friction=0.3),
@@ -263,11 +263,13 @@ def truck(i):
         frontLights=f"{name}/FrontLights", backLights=f"{name}/BackLights", stopLights=f"{name}/StopLights",
         smokeObject=f"{name}/Smoke", manModel=f"{name}/Driver", bagageModel=f"{name}/Bagage",
         cargoSpawnPoint=f"{name}/CargoSpawn", cargoCP=f"{name}/CargoCP", cargoScale=s)
+    # PlayerCar's physics step comes before the controller's: its assists work on the body
+    # as the last step left it, before the wheels push for the next.
     root = obj(name, [
         comp("RigidBody", mass=m),
-        vehicle,
         comp("CarUpgrades", cCar=i, cabinList=[f"{name}/{p}" for p in painted]),
         player,
+        vehicle,
     ], parts + lights + [driver, bagage] + anchors + wheels, tag="Player")
     return {"object": root}
 
@@ -360,8 +362,11 @@ def barrel(name, pos, size, mass):
     ])
 
 
-def gas(name, pos, size, mass):
-    return item(name, pos, size, mass, ("Cylinder", "#D8D8D0", {}), friction=0.7)
+def gas(name, pos, diameter, length, mass):
+    """A gas cylinder lying along the bed: standing, one would tip over in every bend."""
+    o = item(name, pos, [diameter, length, diameter], mass, ("Cylinder", "#D8D8D0", {}), friction=0.7)
+    o["rotation"] = [90, 0, 0]
+    return o
 
 
 def on_floor(x, z, size):
@@ -400,15 +405,16 @@ def loads():
         "cargo/Fragile0": grid(glass_crate, "Glass", [-0.42, 0.42], [0.43, -0.43], [0.8, 0.62, 0.84], 35)
                           + [glass_crate("Glass4", on_top(0, 0, 0.64, [0.7, 0.5, 0.8]), [0.7, 0.5, 0.8], 30)],
         "cargo/Fragile1": grid(barrel, "Barrel", [-0.42, 0.42], [0.42, -0.42], [0.6, 0.85, 0.6], 70),
-        "cargo/Fragile2": grid(gas, "Gas", [-0.5, 0.0, 0.5], [0.6, 0.22], [0.28, 0.95, 0.28], 35)
-                          + [glass_crate("Glass6", on_floor(0, -0.52, [1.2, 0.62, 0.6]), [1.2, 0.62, 0.6], 40)],
+        "cargo/Fragile2": [gas(f"Gas{k}", [x, 0.15, 0.4], 0.28, 0.95, 35) for k, x in enumerate((-0.64, -0.32, 0, 0.32, 0.64))]
+                          + [gas("Gas5", [-0.16, 0.44, 0.4], 0.28, 0.95, 35), gas("Gas6", [0.16, 0.44, 0.4], 0.28, 0.95, 35)]
+                          + [glass_crate("Glass7", on_floor(0, -0.52, [1.2, 0.62, 0.6]), [1.2, 0.62, 0.6], 40)],
         "cargo/Mixed0": grid(barrel, "Barrel", [-0.42, 0.42], [-0.45], [0.6, 0.85, 0.6], 65)
                         + grid(cardboard, "Box", [-0.42, 0.42], [0.45], box_low, 20, start=2)
                         + [glass_crate("Glass4", on_top(0, 0.45, 0.64, [0.7, 0.46, 0.7]), [0.7, 0.46, 0.7], 25)],
         "cargo/Mixed1": [crate("Crate0", on_floor(-0.42, 0, [0.82, 0.64, 1.7]), [0.82, 0.64, 1.7], 55),
                          crate("Crate1", on_floor(0.42, 0, [0.82, 0.64, 1.7]), [0.82, 0.64, 1.7], 55),
                          glass_crate("Glass2", on_top(0, 0.4, 0.65, [0.7, 0.5, 0.7]), [0.7, 0.5, 0.7], 30),
-                         gas("Gas3", on_top(0, -0.45, 0.65, [0.28, 0.5, 0.28]), [0.28, 0.5, 0.28], 15)],
+                         gas("Gas3", [0, 0.65 + 0.16, -0.45], 0.28, 0.6, 15)],
         "cargo/Mixed2": [crate("Crate0", on_floor(0, 0.45, [1.66, 0.62, 0.84]), [1.66, 0.62, 0.84], 80),
                          barrel("Barrel1", on_floor(-0.42, -0.45, [0.6, 0.85, 0.6]), [0.6, 0.85, 0.6], 70),
                          barrel("Barrel2", on_floor(0.42, -0.45, [0.6, 0.85, 0.6]), [0.6, 0.85, 0.6], 70),
@@ -439,6 +445,10 @@ RAMP_TOP = 30
 RAMP_X = 40
 RAMP_Z = 0
 RAMP_WIDTH = 14
+RAMP_EASE = 5
+SLALOM_X = 80
+SLALOM_CONES = list(range(120, -60, -30))
+SLALOM_SWING = 3.5  # the route passes each cone this far to the side, alternately
 START = (0, -300)
 DESTINATION = (-30, -250)
 # Lanes of the test runs, heading +z: a wall, loose crates, a low barrier, a launch wedge.
@@ -446,38 +456,50 @@ CRASH_LANE, KNOCK_LANE, BARRIER_LANE, KICKER_LANE = -40, -80, -120, -160
 TEST_DESTINATION = (-350, -350)
 
 
+def slope_box(name, z_foot, y_foot, run, rise, color):
+    """A solid box whose top face goes from (z_foot, y_foot) to (z_foot + run, y_foot + rise);
+    the rest of it lies below. Solid boxes, not triangles: a truck entering a thin surface
+    at speed would sink through it."""
+    length = math.hypot(run, rise)
+    thick = 2.0
+    # The unit normal of the top face, and the middle of the top face.
+    ny, nz = run / length, -rise / length
+    centre = [RAMP_X, y_foot + rise / 2 - ny * thick / 2, z_foot + run / 2 - nz * thick / 2]
+    return obj(name, [renderer(color, isStatic=True), comp("BoxCollider", size=[1, 1, 1])], tag="Ground",
+               position=centre, rotation=[-math.degrees(math.atan2(rise, run)), 0, 0],
+               scale=[RAMP_WIDTH, thick, length])
+
+
+def ramp_profile():
+    """(name, run, rise) from the foot: 14 degrees up, a plateau and down again, eased in and
+    out by a short 7-degree stretch at every change of slope, as a road would be."""
+    ease = RAMP_EASE * math.tan(math.radians(RAMP_DEGREES / 2))
+    steep = RAMP_RUN * math.tan(math.radians(RAMP_DEGREES))
+    return [("UpEaseIn", RAMP_EASE, ease), ("Up", RAMP_RUN, steep), ("UpEaseOut", RAMP_EASE, ease),
+            ("Top", RAMP_TOP, 0),
+            ("DownEaseIn", RAMP_EASE, -ease), ("Down", RAMP_RUN, -steep), ("DownEaseOut", RAMP_EASE, -ease)]
+
+
 def ramp_height():
-    return RAMP_RUN * math.tan(math.radians(RAMP_DEGREES))
+    return sum(rise for _, _, rise in ramp_profile() if rise > 0)
+
+
+def ramp_z(part):
+    """Where a part of the ramp begins."""
+    z = RAMP_Z
+    for name, run, _ in ramp_profile():
+        if name == part:
+            return z
+        z += run
+    return z
 
 
 def ramp():
-    """Up, across a plateau, and down again, along +z: one static mesh."""
-    h = ramp_height()
-    x0, x1 = RAMP_X - RAMP_WIDTH / 2, RAMP_X + RAMP_WIDTH / 2
-    z = [RAMP_Z, RAMP_Z + RAMP_RUN, RAMP_Z + RAMP_RUN + RAMP_TOP, RAMP_Z + 2 * RAMP_RUN + RAMP_TOP]
-    profile = [(z[0], 0), (z[1], h), (z[2], h), (z[3], 0)]
-    verts, idx = [], []
-    for zz, yy in profile:
-        verts += [[x0, yy, zz], [x1, yy, zz]]
-    for k in range(3):
-        a = 2 * k
-        idx += [a, a + 2, a + 1, a + 1, a + 2, a + 3]
-    # The two side faces, so nothing drives in under the plateau.
-    for x in (x0, x1):
-        base = len(verts)
-        verts += [[x, 0, z[0]], [x, h, z[1]], [x, h, z[2]], [x, 0, z[3]], [x, 0, z[1]], [x, 0, z[2]]]
-        idx += [base, base + 1, base + 4, base + 4, base + 1, base + 2, base + 4, base + 2, base + 5,
-                base + 5, base + 2, base + 3]
-    look = [
-        obj("Up", [renderer("#8C8578", "Wedge", isStatic=True)],
-            position=[RAMP_X, h / 2, RAMP_Z + RAMP_RUN / 2], scale=[RAMP_WIDTH, h, RAMP_RUN]),
-        obj("Top", [renderer("#8C8578", isStatic=True)],
-            position=[RAMP_X, h / 2, RAMP_Z + RAMP_RUN + RAMP_TOP / 2], scale=[RAMP_WIDTH, h, RAMP_TOP]),
-        obj("Down", [renderer("#8C8578", "Wedge", isStatic=True)],
-            position=[RAMP_X, h / 2, RAMP_Z + 1.5 * RAMP_RUN + RAMP_TOP], rotation=[0, 180, 0],
-            scale=[RAMP_WIDTH, h, RAMP_RUN]),
-    ]
-    return obj("Ramp", [comp("MeshCollider", vertices=verts, indices=idx)], look, tag="Ground")
+    z, y, parts = RAMP_Z, 0.0, []
+    for name, run, rise in ramp_profile():
+        parts.append(slope_box(name, z, y, run, rise, "#8C8578"))
+        z, y = z + run, y + rise
+    return obj("Ramp", children=parts)
 
 
 def static_box(name, pos, size, color, tag=None):
@@ -489,13 +511,10 @@ def static_box(name, pos, size, color, tag=None):
 
 def course():
     """Slalom cones down the lane at x = 80, heading -z, and low barriers beside it."""
-    cones = []
-    for k, z in enumerate(range(120, -60, -30)):
-        x = 80 + (2.5 if k % 2 == 0 else -2.5)
-        cones.append(obj(f"Cone{k}", [renderer("#F26B1D", "Cone", isStatic=True),
-                                      comp("BoxCollider", size=[1, 1, 1])],
-                         position=[x, 0.4, z], scale=[0.5, 0.8, 0.5]))
-    barriers = [static_box(f"Barrier{k}", [72, 0.5, z], [0.6, 1.0, 6], "#C8C8C0") for k, z in enumerate((90, 30, -30))]
+    cones = [obj(f"Cone{k}", [renderer("#F26B1D", "Cone", isStatic=True), comp("BoxCollider", size=[1, 1, 1])],
+                 position=[SLALOM_X, 0.4, z], scale=[0.5, 0.8, 0.5]) for k, z in enumerate(SLALOM_CONES)]
+    barriers = [static_box(f"Barrier{k}", [SLALOM_X - 8, 0.5, z], [0.6, 1.0, 6], "#C8C8C0")
+                for k, z in enumerate((90, 30, -30))]
     return obj("Course", children=cones + barriers)
 
 
@@ -521,23 +540,26 @@ def knock_boxes():
 
 
 def kicker():
-    """A launch wedge under the left wheels only: a truck at speed rolls over it."""
-    x0, x1 = KICKER_LANE - 2.2, KICKER_LANE - 0.2
-    z0, z1, h = 60, 64, 1.1
-    return obj("Kicker", [comp("MeshCollider",
-                               vertices=[[x0, 0, z0], [x1, 0, z0], [x1, h, z1], [x0, h, z1], [x1, 0, z1], [x0, 0, z1]],
-                               indices=[0, 3, 1, 1, 3, 2, 1, 2, 4, 0, 5, 3, 5, 2, 3, 5, 4, 2])],
-               [obj("Look", [renderer("#D9C25A", "Wedge", isStatic=True)], position=[(x0 + x1) / 2, h / 2, (z0 + z1) / 2],
-                    scale=[x1 - x0, h, z1 - z0])])
+    """A launch wedge under the left wheels only, ending in a drop: a truck at speed rolls."""
+    run, h, width = 4.0, 1.4, 2.0
+    length = math.hypot(run, h)
+    pitch = math.degrees(math.atan2(h, run))
+    thick = 1.0
+    ny, nz = run / length, -h / length
+    x = KICKER_LANE - 1.2
+    top = (h / 2, 60 + run / 2)
+    return obj("Kicker", [renderer("#D9C25A", isStatic=True), comp("BoxCollider", size=[1, 1, 1])],
+               position=[x, top[0] - ny * thick / 2, top[1] - nz * thick / 2], rotation=[-pitch, 0, 0],
+               scale=[width, thick, length])
 
 
 # The mission per truck: truck i drives mission i, so the nine runs carry all nine loads.
 GROUND_MISSIONS = ["Time"] * 3 + ["Damage"] * 3 + ["TimeDamage"] * 3
 # Then the starts of the test runs (the load is template CLevel mod 3 of the type's kind):
 # mission 9 the wall, 10 the loose crates, 11 the low barrier, 12 the launch wedge,
-# 13 and 14 the long straight.
+# 13 and 14 the long straight, 15 the ramp.
 TEST_MISSIONS = [("Damage", CRASH_LANE, -40), ("Damage", KNOCK_LANE, -60), ("Time", BARRIER_LANE, -40),
-                 ("Time", KICKER_LANE, -40), ("TimeDamage", 0, -390), ("Time", 0, -390)]
+                 ("Time", KICKER_LANE, -40), ("TimeDamage", 0, -390), ("Time", 0, -390), ("Time", RAMP_X, -60)]
 
 
 def mission(i, type_, start, destination):
@@ -572,10 +594,15 @@ def hud():
     return obj("CarHudRig", children=[canvas])
 
 
-ROUTE = [(0, 0, -200), (RAMP_X, 0, -120), (RAMP_X, 0, RAMP_Z - 10),
-         (RAMP_X, ramp_height(), RAMP_Z + RAMP_RUN + RAMP_TOP / 2), (RAMP_X, 0, RAMP_Z + 2 * RAMP_RUN + RAMP_TOP + 40),
-         (80, 0, 170), (82.5, 0, 135), (77.5, 0, 105), (82.5, 0, 75), (77.5, 0, 45), (82.5, 0, 15), (77.5, 0, -15),
-         (80, 0, -80), (40, 0, -200), (DESTINATION[0], 0, DESTINATION[1])]
+def route():
+    """Around the test ground: over the ramp, a wide U-turn, the slalom, back to the start."""
+    turn_c, turn_r = ((RAMP_X + SLALOM_X) / 2, ramp_z("DownEaseOut") + 60), (SLALOM_X - RAMP_X) / 2
+    u_turn = [(turn_c[0] - turn_r * math.cos(math.radians(a)), 0, turn_c[1] + turn_r * math.sin(math.radians(a)))
+              for a in range(0, 181, 45)]
+    slalom = [(SLALOM_X + (SLALOM_SWING if k % 2 == 0 else -SLALOM_SWING), 0, z) for k, z in enumerate(SLALOM_CONES)]
+    return ([(0, 0, -200), (RAMP_X, 0, -120), (RAMP_X, 0, RAMP_Z - 10),
+             (RAMP_X, ramp_height(), ramp_z("Top") + RAMP_TOP / 2)] + u_turn + slalom
+            + [(SLALOM_X, 0, -90), (RAMP_X, 0, -200), (DESTINATION[0], 0, DESTINATION[1])])
 
 
 def test_ground():
@@ -599,6 +626,7 @@ def test_ground():
         kicker(),
         missions(),
         hud(),
+        obj("Route", children=[marker(f"P{k}", p) for k, p in enumerate(route())]),
         obj("MyGameManager", [comp(
             "MyGameManager",
             playerCarList=[f"@trucks/Truck{i}" for i in range(TRUCKS)],
@@ -612,13 +640,16 @@ def test_ground():
 
 
 def scenario():
+    # Truck i carries template i mod 3 of its mission's cargo kind; a calm drive keeps it all.
+    kinds = {"Time": "Timed", "Damage": "Fragile", "TimeDamage": "Mixed"}
+    all_loads = loads()
+    items = [len(all_loads[f"cargo/{kinds[t]}{i % 3}"]) for i, t in enumerate(GROUND_MISSIONS)]
     lines = [
         "# Generated by tools/trucks/trucks.py: the autopilot drives each of the nine trucks",
         "# around the test ground with the load of its mission (truck i drives mission i), up",
         "# and down the 14-degree ramp and through the slalom, to the destination.",
         "call GameSaver.NewGame",
     ]
-    route = " ".join(json.dumps(r4([float(c) for c in p])) for p in ROUTE)
     for i in range(TRUCKS):
         lines += [
             f"print \"truck {i}\"",
@@ -630,12 +661,11 @@ def scenario():
             "call Mission.StartMission",
             f"expect get Truck{i} CarUpgrades.cCar == {i}",
             "seconds 1",
-            f"call Autopilot.DriveTo 40 {route}",
-            "wait 240 call Autopilot.arrived == true",
+            "call Autopilot.DriveTo 30 Route",
+            f"wait 240 get Missions/Mission{i} Mission.doneMission == true",
             "call Autopilot.figures",
-            f"get Missions/Mission{i} Mission.cargoItemCount",
+            f"expect get Missions/Mission{i} Mission.cargoItemCount == {items[i]}",
             f"expect get Truck{i} PlayerCar.cCarHp > 90",
-            f"expect get Missions/Mission{i} Mission.doneMission == true",
         ]
     return "\n".join(lines) + "\n"
 

@@ -130,7 +130,7 @@ def game_manager(root):
         cargoTPrefabList=present(CARGO_TEMPLATES[0]),
         cargoDPrefabList=present(CARGO_TEMPLATES[1]),
         cargoTDPrefabList=present(CARGO_TEMPLATES[2]),
-        winSound="Win", fSound="Fail")])
+        PlayerMap="@PlayerMap", winSound="Win", fSound="Fail")])
 
 
 # ---------------------------------------------------------------- interface
@@ -152,9 +152,7 @@ def hud():
             [obj("BubbleText", [rect(stretch=True),
                                 comp("Text", text="", fontSize=30, color="#1E2B3A", alignment="MiddleCenter")])],
             active=False),
-        obj("MiniMap", [rect((1, 1), (-24, -24), (240, 240), (1, 1)), comp("RawImage", texture="MapTexture")],
-            [obj("Arrow", [rect(size=(40, 40)), comp("Image", color="#FF5040")], active=False),
-             obj("Marker", [rect(size=(1, 1)), comp("MiniMapMarker")])]),
+        minimap(),
     ]
     # Buttons carry their top-left corner at the given position.
     for b in kids[:4]:
@@ -162,6 +160,13 @@ def hud():
             if c["type"] == "RectTransform":
                 c["fields"]["pivot"] = [0, 1]
     return kids
+
+
+def minimap():
+    # The rim arrow is the marker's first child, hidden until the marker shows it.
+    arrow = obj("Arrow", [rect(size=(28, 28)), comp("Image", color="#FF5040", sprite="Circle")], active=False)
+    return obj("MiniMap", [rect((1, 1), (-24, -24), (240, 240), (1, 1)), comp("RawImage", texture="MiniMapTexture")],
+               [obj("Marker", [rect(size=(1, 1)), comp("MiniMapMarker")], [arrow])])
 
 
 def controls():
@@ -316,8 +321,8 @@ def world_scene(root):
         obj("Directional Light", [comp("Light", type="Directional", intensity=1.0, shadows="Hard")],
             rotation=[50, -30, 0]),
         obj("RenderSettings", [comp("RenderSettings", ambientColor="#6E7C8C")]),
-        obj("Main Camera", [comp("Camera", fieldOfView=60, farClipPlane=600)], tag="MainCamera",
-            position=[0, 30, -650], rotation=[25, 0, 0]),
+        main_camera(),
+        obj("Cameras", [comp("CameraModeSwitch")]),
         obj("LevelMap", children=[obj("MapCamera", [comp("Camera", orthographic=True, orthographicSize=500,
                                                          farClipPlane=2000, targetTexture="MapTexture",
                                                          targetTextureSize=[512, 512])],
@@ -333,6 +338,27 @@ def world_scene(root):
         canvas(),
     ]
     return {"objects": roots}
+
+
+def main_camera():
+    # The chase view starts; the orbit waits for the camera button. Map icons stay off it.
+    orbit = {"type": "FreeOrbitCamera", "enabled": False}
+    return obj("Main Camera", [comp("Camera", fieldOfView=60, farClipPlane=600, cullingMask=~(1 << MAP_LAYER)),
+                               comp("ChaseCamera"), orbit], tag="MainCamera",
+               position=[0, 30, -650], rotation=[25, 0, 0])
+
+
+def player_map():
+    # Follows the truck's position and heading: its first child is the truck's map arrow,
+    # the second the minimap camera, which therefore turns with the truck (ahead is up).
+    # The arrow floats above roofs and trees, so the cameras looking down always see it.
+    arrow = obj("Arrow", children=[
+        obj("Mesh", [comp("MeshRenderer", mesh="Cone", color="#3DA5FF", unlit=True, layer=MAP_LAYER)],
+            position=[0, 0.6, 0], rotation=[90, 0, 0], scale=[0.22, 0.34, 0.08])])
+    camera = obj("MiniMapCamera", [comp("Camera", orthographic=True, orthographicSize=150, farClipPlane=1000,
+                                        targetTexture="MiniMapTexture", targetTextureSize=[256, 256])],
+                 position=[0, 400, 0], rotation=[90, 0, 0])
+    return {"object": obj("PlayerMap", [comp("PlayerMapMarker")], [arrow, camera])}
 
 
 def map_target():
@@ -398,6 +424,7 @@ def outputs(root):
         "scenes/WorldNew.json": dump(world_scene(root)),
         "templates/mapTarget.json": dump(map_target()),
         "templates/DPMarker.json": dump(dp_marker()),
+        "templates/PlayerMap.json": dump(player_map()),
         "templates/MyGameLocalization.json": dump(text_table()),
     }
 

@@ -72,6 +72,15 @@ TEST_F(MyGameManagerTest, TheChosenTruckStartsOneUnitAboveTheMissionHeadingItsWa
     EXPECT_NEAR(std::fmod(e.z + 180, 360) - 180, 0, 1e-3) << "no roll";
 }
 
+TEST_F(MyGameManagerTest, ATruckAlreadyInTheSceneIsTheOneUsed) {
+    eng::Object* existing = world.CreateObject("ExistingTruck");
+    existing->AddComponent<PlayerCar>();
+    world.Step(kFrame);
+    EXPECT_FALSE(world.Find("TruckA"));
+    EXPECT_FALSE(world.Find("TruckB"));
+    EXPECT_EQ(PlayerCar::playerCarGo.get(), existing);
+}
+
 TEST_F(MyGameManagerTest, CopiesTheGarageSettingsAndThePlayerMapOnce) {
     setup.manager->garageSettings = world.CreatePrototype("GarageSettings");
     setup.manager->PlayerMap = world.CreatePrototype("PlayerMap");

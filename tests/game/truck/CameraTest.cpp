@@ -137,6 +137,14 @@ TEST_F(CameraTest, AtStandstillTheChaseSitsOneMetreLowerWithTheNarrowestView) {
     EXPECT_FLOAT_EQ(cam->fieldOfView, 70);
 }
 
+TEST_F(CameraTest, TheChaseStartsSettledBehindTheTruckWhereverItFaces) {
+    truck->transform().SetEulerAngles(Vec3(0, 90, 0));
+    world.Step(kFrame);
+    EXPECT_NEAR(Offset().x, -8.17f, 1e-2f);
+    EXPECT_NEAR(Offset().z, 0, 1e-2f);
+    EXPECT_NEAR(Offset().y, 4.14f - 1, 1e-2f);
+}
+
 TEST_F(CameraTest, ASidewaysSlideRollsTheChaseByAtMostTenDegrees) {
     body->SetVelocity(Vec3(60, 0, 0));
     Run(5);

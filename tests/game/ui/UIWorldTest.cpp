@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/missions/MissionSO.h"
 #include "game/state/GameSaver.h"
+#include "game/truck/CameraModeSwitch.h"
 #include "game/truck/MobileControlsBinder.h"
 #include "game/ui/CarHud.h"
 #include "tests/game/missions/WorldFixture.h"
@@ -336,6 +337,7 @@ TEST_F(UIWorldTest, EveryButtonButTheHeadlightsClicks) {
     EXPECT_FALSE(UIClickSound::init);
     Press("Canvas/BtnCamera");
     EXPECT_TRUE(UIClickSound::init);
+    EXPECT_EQ(world.FindObjectOfType<CameraModeSwitch>()->cState, CameraModeSwitch::kOrbit) << "the next view";
 }
 
 }  // namespace
