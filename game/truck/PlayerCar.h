@@ -8,6 +8,10 @@
 // fast upward speed and, nose up on a climb at full throttle, pushes the truck up the
 // slope. Two repeating timers on game time refresh the gauges: "SetFuelR" (after 1 s,
 // every 1 s) and "SetSpeed" (at once, every 0.15 s).
+//
+// On the truck's object it comes before the VehicleController: its physics step must see
+// the body as the last step left it. After the wheels' first push of the step, halving the
+// upward speed would fight the springs and pin the truck to a slope.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
