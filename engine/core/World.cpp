@@ -217,7 +217,7 @@ void World::Destroy(Component* c) {
     destroyComponents_.emplace_back(c);
 }
 
-void World::DontDestroyOnLoad(Object* o) {
+void World::KeepAcrossScenes(Object* o) {
     if (!o) return;
     Object* r = o->root();
     r->persistent_ = true;

@@ -73,7 +73,7 @@ public:
     // Deferred to the end of the frame; children go with their parent.
     void Destroy(Object* o);
     void Destroy(Component* c);
-    void DontDestroyOnLoad(Object* o);
+    void KeepAcrossScenes(Object* o);
     const std::vector<Object*>& roots() const { return roots_; }
     // A root by name or a '/'-separated path from a root. Active objects only unless told.
     Object* Find(std::string_view nameOrPath, bool includeInactive = false) const;

@@ -18,7 +18,7 @@ std::string GameLocalization::GetCL(int32_t aa) {
         if (!table) return "";
         eng::Object* copy = world->Instantiate(table);
         // One table for the whole run, across scene loads.
-        world->DontDestroyOnLoad(copy);
+        world->KeepAcrossScenes(copy);
         if (!cl) cl = copy->GetComponent<GameLocalization>();
         if (!cl) {
             eng::LogError(std::string("GameLocalization: the \"") + kResourceName + "\" resource has no GameLocalization");

@@ -35,9 +35,10 @@ void Cargo::OnFixedUpdate() {
 
 void Cargo::CheckCargo() {
     const eng::Object* cp = cpTransform.get();
-    if (!cp || glm::distance(transform().position(), cp->transform().position()) <= kLostDistance) return;
+    if (!cp || !goTransform || glm::distance(goTransform->position(), cp->transform().position()) <= kLostDistance)
+        return;
     eng::LogInfo("cargo!!!");
-    transform().SetParent(nullptr, true);
+    goTransform->SetParent(nullptr, true);
     if (Mission* m = Mission::cMission.get()) m->SetCargoC();
     CancelInvoke();
 }

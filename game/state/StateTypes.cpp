@@ -1,6 +1,7 @@
 #include "game/state/StateTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/state/AutoGraphics.h"
 #include "game/state/LevelLoader.h"
 #include "game/state/StartSceneScript.h"
 
@@ -35,6 +36,24 @@ void RegisterGameStateTypes() {
         if (!name.is_string() || name.get<std::string>().empty())
             throw eng::FieldError("LevelLoader.LoadLevel takes one scene name, got " + args.dump());
         LevelLoader::LoadLevel(name.get<std::string>());
+        return Json();
+    });
+    eng::RegisterComponent<AutoGraphics>("AutoGraphics", [](auto& f) {
+        f.Field("fps", &AutoGraphics::fps);
+        f.Field("fpsC", &AutoGraphics::fpsC);
+        f.Field("aFps", &AutoGraphics::aFps);
+        f.Operation("SetAutoGraphics", [](AutoGraphics& g, const Json& args) {
+            NoArguments("AutoGraphics.SetAutoGraphics", args);
+            g.SetAutoGraphics();
+            return Json();
+        });
+    });
+    AddLoad("AutoGraphics.StartAutoGraphics", &AutoGraphics::StartAutoGraphics);
+    eng::TypeRegistry::Get().AddStaticOperation("AutoGraphics.SetGraphics", [](const Json& args) {
+        const Json& level = args.is_array() && args.size() == 1 ? args[0] : args;
+        if (!level.is_number_integer())
+            throw eng::FieldError("AutoGraphics.SetGraphics takes one integer level, got " + args.dump());
+        AutoGraphics::SetGraphics(level.get<int32_t>());
         return Json();
     });
 }

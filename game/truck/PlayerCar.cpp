@@ -96,10 +96,10 @@ void PlayerCar::OnFixedUpdate() {
         body->SetVelocity(v);
     }
     // Pitch is nose-down positive, so a climb reads negative.
-    float pitch = transform().eulerAngles().x;
+    float pitch = goTransform->eulerAngles().x;
     if (pitch > 180) pitch -= 360;
     if (pitch < accelerationAngle && eng::DriveValues::y > kClimbThrottle)
-        body->AddForce(transform().forward() * (-pitch / kClimbPushDivisor), eng::ForceMode::Acceleration);
+        body->AddForce(goTransform->forward() * (-pitch / kClimbPushDivisor), eng::ForceMode::Acceleration);
 }
 
 // ---------------------------------------------------------------- damage and repairs

@@ -21,7 +21,7 @@ void UIClickSound::Click() {
             world->Destroy(instance);
             return;
         }
-        world->DontDestroyOnLoad(instance);
+        world->KeepAcrossScenes(instance);
         init = true;
     }
     eng::TweenSystem::Of(*world).PlayClip(clickSound->clickAudioClip);

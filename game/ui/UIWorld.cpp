@@ -10,6 +10,7 @@
 #include "game/missions/Mission.h"
 #include "game/missions/MissionSO.h"
 #include "game/state/AnalyticsManager.h"
+#include "game/state/AutoGraphics.h"
 #include "game/state/GameSaver.h"
 #include "game/state/LevelLoader.h"
 #include "game/truck/CameraModeSwitch.h"
@@ -145,6 +146,7 @@ void UIWorld::BtnInit() {
         UIClickSound::Click();
         PauseGame(false);
         if (Mission* m = Mission::cMission.get()) m->StartMission();
+        AutoGraphics::StartAutoGraphics();
         PF::HidePanel(panelStore.get());
         PF::HidePanel(panelBg.get());
     });

@@ -458,8 +458,7 @@ TEST_DESTINATION = (-350, -350)
 
 def slope_box(name, z_foot, y_foot, run, rise, color):
     """A solid box whose top face goes from (z_foot, y_foot) to (z_foot + run, y_foot + rise);
-    the rest of it lies below. Solid boxes, not triangles: a truck entering a thin surface
-    at speed would sink through it."""
+    the rest of it lies below."""
     length = math.hypot(run, rise)
     thick = 2.0
     # The unit normal of the top face, and the middle of the top face.

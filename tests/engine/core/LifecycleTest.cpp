@@ -153,7 +153,7 @@ TEST_F(LifecycleTest, SceneLoadReplacesSceneKeepsPersistentAndFiresEvent) {
         return true;
     });
     Object* keep = world.CreateObject("Keep");
-    world.DontDestroyOnLoad(keep);
+    world.KeepAcrossScenes(keep);
     std::string loaded;
     world.AddSceneLoadedListener([&](const std::string& n) { loaded = n; });
     ASSERT_TRUE(world.LoadSceneNow("One"));
