@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleSound.h"
 
 namespace eng {
 
@@ -42,6 +43,16 @@ void RegisterVehicleTypes() {
         f.Field("airResistance", &V::airResistance);
         f.Field("minimumCollisionForce", &V::minimumCollisionForce);
         f.Field("wheels", &V::wheels);
+    });
+    RegisterComponent<VehicleSound>("VehicleSound", [](TypeBuilder<VehicleSound>& f) {
+        f.Field("engineClip", &VehicleSound::engineClip);
+        f.Field("idlePitch", &VehicleSound::idlePitch);
+        f.Field("maxPitch", &VehicleSound::maxPitch);
+        f.Field("idleVolume", &VehicleSound::idleVolume);
+        f.Field("fullVolume", &VehicleSound::fullVolume);
+        f.Field("crashClip", &VehicleSound::crashClip);
+        f.Field("crashMinSpeed", &VehicleSound::crashMinSpeed);
+        f.Field("crashFullSpeed", &VehicleSound::crashFullSpeed);
     });
 }
 

@@ -270,6 +270,7 @@ def truck(i):
         comp("CarUpgrades", cCar=i, cabinList=[f"{name}/{p}" for p in painted]),
         player,
         vehicle,
+        comp("VehicleSound"),
     ], parts + lights + [driver, bagage] + anchors + wheels, tag="Player")
     return {"object": root}
 
