@@ -2,7 +2,8 @@
 // load, how many frames a second the whole world runs headless with the truck driving,
 // and, where a window opens (skipped otherwise), the frame at 1280 x 720 for each
 // graphics level: frame time with the driver's work, the CPU part of the frame (the
-// world's step, without waiting for the GPU), draw calls and triangles.
+// world's step, without waiting for the GPU) split into the game's part and the part spent
+// submitting draws (render system and driver), draw calls and triangles.
 #include "app/GameApp.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
@@ -35,6 +36,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr float kCruise = 40;  // km/h
+using Clock = std::chrono::steady_clock;
+
+// Notes the time when the world's render pass reaches it; one goes before the render
+// system and one after the interface drawing, so the two bracket every draw of a frame.
+struct RenderMark : eng::System {
+    Clock::time_point at;
+    void Render() override { at = Clock::now(); }
+};
 
 // The world scene's systems, a memory save store and, if asked, a window that draws it.
 struct WorldScene {
@@ -51,14 +60,18 @@ struct WorldScene {
         options.highDpi = false;
         options.vsync = false;
         window = eng::Window::Create(options, error);
+        world.AddSystem(&drawStart);
         if (window) render = eng::RenderSystem::Create(world, *window, error);
         if (render) ui = eng::UiRenderer::Create(world, *render, error);
+        world.AddSystem(&drawEnd);
         if (!ui) {
             render.reset();
             window.reset();
         }
     }
     ~WorldScene() {
+        world.RemoveSystem(&drawEnd);
+        world.RemoveSystem(&drawStart);
         ui.reset();
         render.reset();
         eng::DriveValues::y = 0;
@@ -68,10 +81,10 @@ struct WorldScene {
     // Through the briefing and the boosts panel, as the player starts a mission.
     bool StartMission() {
         world.Step(kFrame);
-        UIWorld* ui0 = UIWorld::uiWorld.get();
-        if (!ui0 || !ui0->btnMStart.get() || !ui0->btnMStart->Press()) return Fail("no briefing start button");
+        UIWorld* panels = UIWorld::uiWorld.get();
+        if (!panels || !panels->btnMStart.get() || !panels->btnMStart->Press()) return Fail("no briefing start button");
         Steps(20);
-        if (!ui0->btnStoreContinue.get() || !ui0->btnStoreContinue->Press()) return Fail("no boosts continue button");
+        if (!panels->btnStoreContinue.get() || !panels->btnStoreContinue->Press()) return Fail("no boosts continue button");
         Steps(60);
         if (!PlayerCar::vehicleController) return Fail("no player truck");
         return true;
@@ -102,6 +115,7 @@ struct WorldScene {
     std::unique_ptr<eng::Window> window;
     std::unique_ptr<eng::RenderSystem> render;
     std::unique_ptr<eng::UiRenderer> ui;
+    RenderMark drawStart, drawEnd;
     std::string error;
 };
 
@@ -148,19 +162,22 @@ void BM_WorldFrameWindowed(benchmark::State& state) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    double cpuSeconds = 0;
+    double cpuSeconds = 0, drawSeconds = 0;
     for (auto _ : state) {
         WorldScene::Cruise();
         const auto start = Clock::now();
         scene.world.Step(kFrame);
         cpuSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        drawSeconds += std::chrono::duration<double>(scene.drawEnd.at - scene.drawStart.at).count();
         glFinish();  // the driver's work belongs to the frame time, not to the CPU part
         scene.window->Swap();
     }
     const eng::RenderStats& s = scene.render->stats();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["cpu_ms"] = frames > 0 ? cpuSeconds * 1000 / frames : 0;
+    const auto perFrameMs = [frames](double seconds) { return frames > 0 ? seconds * 1000 / frames : 0; };
+    state.counters["cpu_ms"] = perFrameMs(cpuSeconds);              // the step, without glFinish
+    state.counters["draw_ms"] = perFrameMs(drawSeconds);            // submitting the draws
+    state.counters["game_ms"] = perFrameMs(cpuSeconds - drawSeconds);  // outside the GL driver
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
