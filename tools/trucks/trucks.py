@@ -17,6 +17,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generated  # noqa: E402
+
 TRUCKS = 9
 # Default paint per truck index (the garage's palette shares these).
 PALETTE = ["#D9362B", "#2F6FD6", "#F2B705", "#3A9E4A", "#F28C28", "#E8E8E8", "#2B2B2E", "#8E44AD", "#1FA3A3"]
@@ -684,27 +687,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-    stale = []
-    for rel, text_ in outputs().items():
-        path = os.path.join(root, rel)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text_:
-                        stale.append(rel)
-            except FileNotFoundError:
-                stale.append(rel)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text_)
-    if stale:
-        print("out of date (run tools/trucks/trucks.py): " + ", ".join(stale))
-        return 1
-    return 0
+    return generated.write_or_check(argv, lambda root: outputs(), "tools/trucks/trucks.py")
 
 
 if __name__ == "__main__":

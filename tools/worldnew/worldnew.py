@@ -11,6 +11,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generated  # noqa: E402
+
 # The city and its mission candidates come from tools/citygen (content/data/missions.json).
 CITY_TEMPLATE = "world/City"
 MISSION_DATA = "data/missions.json"
@@ -430,27 +433,7 @@ def outputs(root):
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-    stale = []
-    for rel, text in outputs(root).items():
-        path = os.path.join(root, rel)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(rel)
-            except FileNotFoundError:
-                stale.append(rel)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if stale:
-        print("out of date (run tools/worldnew/worldnew.py): " + ", ".join(stale))
-        return 1
-    return 0
+    return generated.write_or_check(argv, outputs, "tools/worldnew/worldnew.py")
 
 
 if __name__ == "__main__":
