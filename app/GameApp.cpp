@@ -21,6 +21,7 @@
 #include "engine/services/PrefsAutosave.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/services/Services.h"
+#include "engine/services/SystemLanguage.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
@@ -120,6 +121,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--script" || a == "--data-dir" || a == "--content" || a == "--lang" || a == "--scene") {
             if (!(v = value(i))) return std::nullopt;
             (a == "--script" ? o.script : a == "--data-dir" ? o.dataDir : a == "--content" ? o.contentDir : a == "--lang" ? o.lang : o.startScene) = v;
+            if (a == "--lang" && eng::ParseLanguage(o.lang) == eng::SystemLanguage::Unknown) {
+                error = "--lang: unknown language \"" + o.lang + "\" (e.g. en, ru, uk, de, es, zh-Hans, zh-Hant)";
+                return std::nullopt;
+            }
         } else if (a == "--autoplay") {
             if (!(v = value(i)) || !number(v, o.autoplay)) return std::nullopt;
             if (o.autoplay < 1) {
@@ -130,10 +135,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!(v = value(i)) || !number(v, o.seed)) return std::nullopt;
         } else if (a == "--frames") {
             if (!(v = value(i)) || !number(v, o.frames)) return std::nullopt;
+            if (o.frames < 0) {
+                error = "--frames wants 0 or more frames";
+                return std::nullopt;
+            }
         } else if (a == "--frame-step") {
             if (!(v = value(i)) || !number(v, o.frameStep)) return std::nullopt;
-            if (!(o.frameStep > 0 && o.frameStep <= 1)) {
-                error = "--frame-step must be in (0, 1]";
+            // The world takes at most this much time a frame; a longer step would run slower than asked.
+            if (!(o.frameStep > 0 && o.frameStep <= eng::Time{}.maxFrameDelta)) {
+                error = "--frame-step must be more than 0 and at most 0.1 s";
                 return std::nullopt;
             }
         } else {
@@ -294,6 +304,8 @@ std::string NotAControl(eng::Object* o) { return "\"" + o->Path() + "\" is no co
 std::string NotTaking(eng::Object* o) { return "\"" + o->Path() + "\" does not take input now (inactive, disabled or not interactable)"; }
 }  // namespace
 
+bool GameApp::IsControl(eng::Object* o) { return o->GetComponent<eng::Button>() || o->GetComponent<eng::PointerEvents>(); }
+
 bool GameApp::Click(eng::Object* o, std::string& error) {
     auto* button = o->GetComponent<eng::Button>();
     auto* pointer = o->GetComponent<eng::PointerEvents>();
@@ -403,7 +415,7 @@ int GameApp::Run() {
         std::cerr << "truckgame: cannot take a screenshot: " << windowError_ << "\n";
         return 1;
     }
-    std::cerr << "truckgame: " << windowError_ << "\ntruckgame: running headless instead\n";
+    std::cerr << "truckgame: " << windowError_ << "; running headless instead\n";
     // With nothing else asked for, the game plays itself: five missions by the autopilot.
     if (options_.script.empty() && options_.frames < 0 && options_.autoplay <= 0) options_.autoplay = 5;
     return RunHeadless();

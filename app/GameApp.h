@@ -75,6 +75,7 @@ public:
     void StepFrames(int frames) override;
     float frameStep() const override { return options_.frameStep; }
     bool LoadScene(const std::string& name, std::string& error) override;
+    bool IsControl(eng::Object* o) override;
     bool Click(eng::Object* o, std::string& error) override;
     bool Hold(eng::Object* o, std::string& error) override;
     bool Release(eng::Object* o, std::string& error) override;

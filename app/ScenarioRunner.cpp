@@ -2,11 +2,14 @@
 
 #include "engine/core/Log.h"
 
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 namespace app {
 
@@ -15,7 +18,8 @@ using eng::Json;
 namespace {
 
 // Splits on blanks; "quoted strings" and [ ] / { } groups stay whole (quotes kept).
-std::vector<std::string> Tokenize(const std::string& line) {
+// Sets `error` for an unterminated quote or an unbalanced bracket.
+std::vector<std::string> Tokenize(const std::string& line, std::string& error) {
     std::vector<std::string> out;
     std::string cur;
     bool inQuote = false, escaped = false;
@@ -40,8 +44,16 @@ std::vector<std::string> Tokenize(const std::string& line) {
         if (c == '"') inQuote = true;
         if (c == '[' || c == '{') ++depth;
         if (c == ']' || c == '}') --depth;
+        if (depth < 0) {
+            error = "unbalanced \"" + std::string(1, c) + "\"";
+            return {};
+        }
         cur += c;
     }
+    if (inQuote)
+        error = "unterminated quote";
+    else if (depth > 0)
+        error = "unclosed [ or {";
     if (!cur.empty()) out.push_back(std::move(cur));
     return out;
 }
@@ -55,6 +67,41 @@ std::string Unquote(const std::string& s) {
         }
     }
     return s;
+}
+
+// Strict numbers for counts and durations: the whole token, finite, within [lo, hi].
+// `what` names the argument in the message ("frames", "seconds", ...).
+double Number(const std::string& t, const char* what, double lo, double hi) {
+    double v = 0;
+    const char* end = t.data() + t.size();
+    auto [p, ec] = std::from_chars(t.data(), end, v);
+    if (ec == std::errc::result_out_of_range)
+        throw std::runtime_error(std::string(what) + " is out of range: " + t);
+    if (ec != std::errc() || p != end || !std::isfinite(v)) throw std::runtime_error(std::string(what) + " needs a number, got \"" + t + "\"");
+    if (v < lo || v > hi) {
+        std::ostringstream m;
+        m << what << " must be between " << lo << " and " << hi << ", got " << t;
+        throw std::runtime_error(m.str());
+    }
+    return v;
+}
+
+int WholeNumber(const std::string& t, const char* what, long long lo, long long hi) {
+    long long v = 0;
+    const char* end = t.data() + t.size();
+    auto [p, ec] = std::from_chars(t.data(), end, v);
+    if (ec == std::errc() && p == end && v >= lo && v <= hi) return static_cast<int>(v);
+    if (ec != std::errc::result_out_of_range && (ec != std::errc() || p != end))
+        throw std::runtime_error(std::string(what) + " needs a whole number, got \"" + t + "\"");
+    throw std::runtime_error(std::string(what) + " must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + t);
+}
+
+// Nobody scripts more than a day of game time in one step; beyond it a count overflows.
+constexpr double kMaxScriptSeconds = 86400;
+
+// "name: message" once, though the message may already start with the name.
+std::string Prefixed(const std::string& name, const std::string& message) {
+    return message.rfind(name, 0) == 0 ? message : name + ": " + message;
 }
 
 bool IsOperator(const std::string& t) {
@@ -148,10 +195,12 @@ Json ScenarioRunner::CallOperation(const std::vector<std::string>& tok, size_t& 
         try {
             return (*op)(a);
         } catch (const std::exception& e) {
-            throw Error{name + ": " + e.what()};
+            throw Error{Prefixed(name, e.what())};
         }
     }
-    if (i + 1 >= tok.size()) throw Error{"no operation \"" + tok[i] + "\""};
+    // "Class.Op" that names no object is a missing operation, whatever follows it.
+    if (i + 1 >= tok.size() || (tok[i].find('.') != std::string::npos && !FindObject(host_.world(), Unquote(tok[i]))))
+        throw Error{"no operation \"" + tok[i] + "\""};
     Object* o = Need(tok[i]);
     const std::string& q = tok[i + 1];
     const size_t dot = q.find('.');
@@ -164,7 +213,7 @@ Json ScenarioRunner::CallOperation(const std::vector<std::string>& tok, size_t& 
     try {
         return it->second(c, a);
     } catch (const std::exception& e) {
-        throw Error{q + ": " + e.what()};
+        throw Error{Prefixed(q, e.what())};
     }
 }
 
@@ -271,7 +320,8 @@ void ScenarioRunner::Expect(const std::vector<std::string>& tok) {
     if (i + 1 >= tok.size()) throw Error{"expect needs an operator and a value"};
     const std::string op = tok[i];
     const Json expected = ParseValue(tok[i + 1]);
-    const double tol = i + 2 < tok.size() ? std::stod(tok[i + 2]) : 1e-4;
+    if (i + 3 < tok.size()) throw Error{"unexpected \"" + tok[i + 3] + "\""};
+    const double tol = i + 2 < tok.size() ? Number(tok[i + 2], "the tolerance", 0, 1e300) : 1e-4;
     if (Compare(actual, op, expected, tol)) {
         ++result_.passed;
         out_ << "ok   line " << line_ << ": " << Show(actual) << " " << op << " " << Show(expected) << "\n";
@@ -284,7 +334,7 @@ void ScenarioRunner::Expect(const std::vector<std::string>& tok) {
 void ScenarioRunner::Wait(const std::vector<std::string>& tok) {
     // wait <seconds> <query...> <op> <value>: steps frames until it holds.
     if (tok.size() < 5) throw Error{"wait needs seconds, a query, an operator and a value"};
-    const double limit = std::stod(tok[1]);
+    const double limit = Number(tok[1], "wait", 0, kMaxScriptSeconds);
     const int maxFrames = static_cast<int>(std::ceil(limit / host_.frameStep()));
     for (int f = 0; f <= maxFrames; ++f) {
         size_t i = 2;
@@ -313,16 +363,18 @@ void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
         if (!host_.LoadScene(Unquote(tok[1]), err)) throw Error{err};
     } else if (cmd == "frames") {
         argc(1);
-        host_.StepFrames(std::stoi(tok[1]));
+        host_.StepFrames(WholeNumber(tok[1], "frames", 0, static_cast<long long>(kMaxScriptSeconds / host_.frameStep())));
     } else if (cmd == "seconds") {
         argc(1);
-        host_.StepFrames(static_cast<int>(std::lround(std::stod(tok[1]) / host_.frameStep())));
+        host_.StepFrames(static_cast<int>(std::lround(Number(tok[1], "seconds", 0, kMaxScriptSeconds) / host_.frameStep())));
     } else if (cmd == "press" || cmd == "click" || cmd == "hold" || cmd == "release") {
         argc(1);
         Object* o = Need(tok[1]);
         std::string err;
+        if (!host_.IsControl(o)) throw Error{"\"" + o->Path() + "\" is no control (no button or pointer events)"};
+        // A finger on a disabled button does nothing, and the script goes on, as play would.
         const bool ok = cmd == "hold" ? host_.Hold(o, err) : cmd == "release" ? host_.Release(o, err) : host_.Click(o, err);
-        if (!ok) throw Error{err};
+        if (!ok) out_ << "note line " << line_ << ": " << cmd << " did nothing: " << err << "\n";
     } else if (cmd == "set") {
         argc(3);
         Object* o = Need(tok[1]);
@@ -342,10 +394,9 @@ void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
         const Json v = ParseValue(tok[3]);
         if (!v.is_number()) throw Error{"setpref needs a number, got " + tok[3]};
         if (tok[1] == "int") {
-            if (!v.is_number_integer()) throw Error{"setpref int needs an integer, got " + tok[3]};
-            host_.SetPrefInt(key, v.get<int>());
+            host_.SetPrefInt(key, WholeNumber(tok[3], "setpref int", INT32_MIN, INT32_MAX));
         } else if (tok[1] == "float") {
-            host_.SetPrefFloat(key, v.get<float>());
+            host_.SetPrefFloat(key, static_cast<float>(Number(tok[3], "setpref float", -3.4e38, 3.4e38)));
         } else {
             throw Error{"pref kind must be int or float, got \"" + tok[1] + "\""};
         }
@@ -357,9 +408,9 @@ void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
         std::string s;
         for (size_t k = 1; k < tok.size(); ++k) s += (k > 1 ? " " : "") + Unquote(tok[k]);
         out_ << s << "\n";
-    } else if (cmd == "timescale") {
+    } else if (cmd == "timescale" && tok.size() > 1) {
         argc(1);
-        host_.world().SetTimeScale(std::stof(tok[1]));
+        host_.world().SetTimeScale(static_cast<float>(Number(tok[1], "timescale", 0, 100)));
     } else if (cmd == "screenshot") {
         argc(1);
         std::string err;
@@ -390,7 +441,13 @@ ScenarioResult ScenarioRunner::RunText(const std::string& text, const std::strin
     line_ = 0;
     while (std::getline(in, line)) {
         ++line_;
-        const auto tok = Tokenize(line);
+        std::string syntax;
+        const auto tok = Tokenize(line, syntax);
+        if (!syntax.empty()) {
+            out_ << "ERROR " << file_ << ":" << line_ << ": " << syntax << "\n";
+            result_.aborted = true;
+            break;
+        }
         if (tok.empty()) continue;
         try {
             RunLine(tok);
@@ -410,9 +467,11 @@ ScenarioResult ScenarioRunner::RunText(const std::string& text, const std::strin
 }
 
 ScenarioResult ScenarioRunner::RunFile(const std::string& path) {
-    std::ifstream f(path);
-    if (!f) {
-        out_ << "ERROR cannot open scenario \"" << path << "\"\n";
+    std::error_code ec;
+    std::ifstream f;
+    if (std::filesystem::is_regular_file(path, ec)) f.open(path);
+    if (!f.is_open()) {
+        out_ << "ERROR cannot open scenario \"" << path << "\"" << (std::filesystem::is_directory(path, ec) ? " (a folder, not a file)" : "") << "\n";
         ScenarioResult r;
         r.aborted = true;
         return r;

@@ -19,7 +19,9 @@ public:
     virtual void StepFrames(int frames) = 0;
     virtual float frameStep() const = 0;
     virtual bool LoadScene(const std::string& name, std::string& error) = 0;
-    // Controls: false with `error` set when the object is no control or cannot be used now.
+    // Whether the object is a control at all (a button or pointer events).
+    virtual bool IsControl(eng::Object* o) = 0;
+    // Controls: false with `error` set when the control cannot be used now.
     virtual bool Click(eng::Object* o, std::string& error) = 0;
     virtual bool Hold(eng::Object* o, std::string& error) = 0;
     virtual bool Release(eng::Object* o, std::string& error) = 0;

@@ -57,7 +57,10 @@ std::vector<std::string> ContentLoader::ValidateAll() const {
         std::string error;
         if (!library.LoadTemplate(name, error)) report(std::move(error));
     }
-    for (const std::string& name : NamesUnder(root_ / "scenes")) {
+    const auto scenes = NamesUnder(root_ / "scenes");
+    // A folder with nothing to check is a wrong --content, not a valid one.
+    if (scenes.empty()) report("no scenes in " + (root_ / "scenes").string());
+    for (const std::string& name : scenes) {
         std::vector<Object*> roots;
         std::string error;
         if (library.BuildScene(name, roots, error))

@@ -425,8 +425,11 @@ bool World::LoadSceneNow(const std::string& name, std::string* error) {
     std::string err;
     if (!sceneBuilder_(*this, name, built, err)) {
         for (Object* o : built) DiscardPrototype(o);
-        if (error) *error = err;
-        LogError(err);
+        // A caller that takes the error reports it; logging it too would say it twice.
+        if (error)
+            *error = err;
+        else
+            LogError(err);
         return false;
     }
     UnloadScene();

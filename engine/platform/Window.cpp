@@ -25,6 +25,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
                 " points: width and height must be positive";
         return nullptr;
     }
+    // Without a display server SDL falls back to drivers that show nothing (and the
+    // Wayland client complains on the way): say so instead, unless a driver was asked for.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool askedForDriver = asked && *asked;
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!askedForDriver && !(x11 && *x11) && !(wayland && *wayland)) {
+        error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "cannot open a window: no display available (" + SdlError() +
                 "). Set DISPLAY, run under Xvfb, or run headless.";
@@ -32,6 +44,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
     std::unique_ptr<Window> w(new Window());
     w->videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!askedForDriver && (w->videoDriver_ == "offscreen" || w->videoDriver_ == "dummy")) {
+        error = "no display (only the invisible \"" + w->videoDriver_ + "\" video driver is available)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -16,12 +16,15 @@ struct Gauge : Component {
     int32_t hp = 100;
     std::string label = "T$0";
     int clicks = 0;
+    bool disabled = false;
 };
 
 void RegisterGauge() {
     RegisterComponent<Gauge>("Gauge", [](TypeBuilder<Gauge>& f) {
         f.Field("hp", &Gauge::hp);
         f.Field("label", &Gauge::label);
+        f.Field("disabled", &Gauge::disabled);
+        f.Field("clicks", &Gauge::clicks);
         f.Operation("Hit", [](Gauge& g, const Json& a) {
             g.hp -= a.at(0).get<int>();
             if (g.hp < 50) LogInfo("cargo!!!");
@@ -46,10 +49,11 @@ public:
         err = "no scene \"" + name + "\"";
         return false;
     }
+    bool IsControl(Object* o) override { return o->GetComponent<Gauge>() != nullptr; }
     bool Click(Object* o, std::string& err) override {
         auto* g = o->GetComponent<Gauge>();
-        if (!g) {
-            err = "\"" + o->name() + "\" is no control";
+        if (g->disabled) {
+            err = "\"" + o->name() + "\" does not take input now";
             return false;
         }
         ++g->clicks;
@@ -137,12 +141,50 @@ TEST_F(ScenarioTest, TyposStopWithTheNameAndTheLine) {
         {"jump 3\n", "ERROR t.scn:1: unknown query \"jump\""},
         {"load Nowhere\n", "ERROR t.scn:1: no scene \"Nowhere\""},
         {"press Hud\n", "ERROR t.scn:1: \"Hud\" is no control"},
+        // Numbers a conversion would take wrongly, or silently.
+        {"wait nan time > 1\n", "ERROR t.scn:1: wait needs a number, got \"nan\""},
+        {"wait 1e300 time > 1\n", "ERROR t.scn:1: wait must be between 0 and 86400, got 1e300"},
+        {"seconds 1e30\n", "ERROR t.scn:1: seconds must be between 0 and 86400, got 1e30"},
+        {"seconds inf\n", "ERROR t.scn:1: seconds needs a number, got \"inf\""},
+        {"frames -5\n", "ERROR t.scn:1: frames must be between 0 and 4320000, got -5"},
+        {"frames abc\n", "ERROR t.scn:1: frames needs a whole number, got \"abc\""},
+        {"frames 2.5\n", "ERROR t.scn:1: frames needs a whole number, got \"2.5\""},
+        {"setpref int A 99999999999\n", "ERROR t.scn:1: setpref int must be between -2147483648 and 2147483647, got 99999999999"},
+        {"setpref float A 1e39\n", "ERROR t.scn:1: setpref float must be between"},
+        {"timescale -1\n", "ERROR t.scn:1: timescale must be between 0 and 100, got -1"},
+        {"expect time ~= 1 x\n", "ERROR t.scn:1: the tolerance needs a number, got \"x\""},
+        // Syntax and names.
+        {"print \"abc\n", "ERROR t.scn:1: unterminated quote"},
+        {"expect get Money Gauge.hp == [1, 2\n", "ERROR t.scn:1: unclosed [ or {"},
+        {"call Test.Tripple 3\n", "ERROR t.scn:1: no operation \"Test.Tripple\""},
+        {"call Test.Double\n", "ERROR t.scn:1: Test.Double: "},
     };
     for (const Case& c : cases) {
         const auto r = Run(c.script);
         EXPECT_TRUE(r.aborted) << c.script;
         EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << "\n" << out.str();
     }
+}
+
+TEST_F(ScenarioTest, OneErrorLineWithOnePrefix) {
+    const auto r = Run("call Test.Double\n");
+    EXPECT_TRUE(r.aborted);
+    EXPECT_EQ(out.str().find("Test.Double: Test.Double"), std::string::npos) << out.str();
+}
+
+TEST_F(ScenarioTest, PressOnADisabledControlDoesNothingAndGoesOn) {
+    const auto r = Run("set Money Gauge.disabled true\npress Money\nexpect get Money Gauge.clicks == 0\ntimescale\n");
+    EXPECT_TRUE(r.ok()) << out.str();
+    EXPECT_NE(out.str().find("note line 2: press did nothing: \"Money\" does not take input now"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("timescale = 1"), std::string::npos) << out.str();
+}
+
+TEST(ScenarioFile, AFolderIsNoScript) {
+    FakeHost host;
+    std::ostringstream out;
+    app::ScenarioRunner r(host, out);
+    EXPECT_FALSE(r.RunFile(::testing::TempDir()).ok());
+    EXPECT_NE(out.str().find("(a folder, not a file)"), std::string::npos) << out.str();
 }
 
 TEST_F(ScenarioTest, WaitStepsUntilTrueOrTimesOut) {

@@ -118,6 +118,13 @@ TEST_F(WindowedApp, WithoutADisplayItSaysWhyAndRunsHeadless) {
     ProcessResult r = Truckgame("--frames 5 " + DataDir(), noDisplay);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("running headless instead"), std::string::npos) << r.output;
+    // Nothing forced: no fallback to an invisible window, one line that says why.
+    r = Truckgame("--frames 5 " + DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("truckgame: no display (DISPLAY and WAYLAND_DISPLAY are not set); running headless instead"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;
     r = Truckgame("--frames 5 --screenshot " + (dir / "x.png").string() + " " + DataDir(), noDisplay);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("cannot take a screenshot"), std::string::npos) << r.output;

@@ -77,6 +77,9 @@ TEST_F(ContentTest, ABadFileStopsTheLoadWithOneMessageAndKeepsTheSceneRunning) {
         EXPECT_FALSE(world_.LoadSceneNow(c.scene, &error));
         const std::string expected = WithRoot(c.message, root_);
         EXPECT_EQ(error, expected);
+        // One message: to the caller that takes it, else to the log.
+        EXPECT_TRUE(LoggedErrors().empty());
+        EXPECT_FALSE(world_.LoadSceneNow(c.scene));
         EXPECT_EQ(LoggedErrors(), std::vector<std::string>{expected});
         // The old scene runs on as it was, and nothing of the failed build is left.
         EXPECT_EQ(world_.sceneName(), "Good");
