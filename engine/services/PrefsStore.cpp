@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng {
@@ -120,10 +122,30 @@ void SyncFolder(const std::filesystem::path& dir) {
 
 }  // namespace
 
-PrefsStore::PrefsStore(std::filesystem::path dir) : dir_(std::move(dir)) { Load(); }
+PrefsStore::PrefsStore(std::filesystem::path dir) : dir_(std::move(dir)) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);  // a folder that cannot be made fails the first save instead
+    TakeLock();
+    Load();
+}
 
 PrefsStore::~PrefsStore() {
     if (dirty_) Save();
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
+}
+
+void PrefsStore::TakeLock() {
+    if (lockFd_ >= 0 || lockedOut_) return;
+    const auto path = PathOf(kLockName);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;  // no folder yet: nobody else can be saving there either
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = fd;
+        return;
+    }
+    ::close(fd);
+    lockedOut_ = true;
+    LogError("preferences: another game is using " + dir_.string() + "; this one runs without saving");
 }
 
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -236,20 +258,40 @@ bool PrefsStore::Decode(std::string_view file, std::string& why) {
 // ---------------------------------------------------------------- loading
 
 PrefsStore::FileState PrefsStore::ReadFile(const std::filesystem::path& p, std::string& why) {
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) {
+    // Non-blocking, so that a pipe put in the file's place cannot hang the opening.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return FileState::Missing;  // no such file or folder
         why = "cannot be read: " + Errno();
         return FileState::Damaged;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return FileState::Damaged;
+    }
+    // Read to at most one byte past the limit: a file that grows while read cannot run on.
     std::string data;
     char buf[16384];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    const bool failed = std::ferror(f);
-    std::fclose(f);
+    bool failed = false;
+    while (data.size() <= kMaxFileBytes) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0;
+            break;
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+    const std::string readError = failed ? Errno() : "";
+    ::close(fd);
     if (failed) {
-        why = "cannot be read: " + Errno();
+        why = "cannot be read: " + readError;
+        return FileState::Damaged;
+    }
+    if (data.size() > kMaxFileBytes) {
+        why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
         return FileState::Damaged;
     }
     return Decode(data, why) ? FileState::Sound : FileState::Damaged;
@@ -277,6 +319,7 @@ void PrefsStore::Load() {
     if (main == FileState::Missing && backup != FileState::Damaged) return;
 
     auto aside = [this](const std::filesystem::path& p) {
+        if (lockedOut_) return std::string("left to the game that holds the folder");
         const std::string to = SetAside(p);
         return to.empty() ? std::string("could not be moved aside") : "kept as " + to;
     };
@@ -299,7 +342,8 @@ void PrefsStore::Load() {
 
 bool PrefsStore::Save() {
     if (!dirty_) return true;
-    if (dir_.empty()) {
+    // Memory only, or locked out (said once when it happened): nothing to write.
+    if (dir_.empty() || lockedOut_) {
         dirty_ = false;
         return true;
     }
@@ -320,6 +364,8 @@ bool PrefsStore::WriteFile(std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (ec) return Refuse(why, "cannot create the folder: " + ec.message());
+    TakeLock();  // the folder may exist only now
+    if (lockedOut_) return true;
 
     const auto mainPath = PathOf(kFileName), backupPath = PathOf(kBackupName), tempPath = PathOf(kTempName);
     const std::string data = Encode();

@@ -9,7 +9,10 @@
 // Save() writes prefs.tmp and fsyncs it, moves prefs.dat to prefs.bak, renames prefs.tmp
 // to prefs.dat and fsyncs the folder, so at every moment one of the two holds a sound
 // copy of the old or the new content. A damaged prefs.dat found on opening is reported
-// once, kept aside as prefs.corrupt-<n>, and the last good copy is used instead.
+// once, kept aside as prefs.corrupt-<n>, and the last good copy is used instead; so is a
+// file over kMaxFileBytes or one that is no regular file (it could never end).
+//   prefs.lock  held while a store may save there: a second game on the same folder
+//               reads the saves, says so once and runs without saving.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,6 +27,9 @@ public:
     static constexpr std::string_view kBackupName = "prefs.bak";
     static constexpr std::string_view kTempName = "prefs.tmp";
     static constexpr std::string_view kCorruptPrefix = "prefs.corrupt-";
+    static constexpr std::string_view kLockName = "prefs.lock";
+    // The game's saves are a few kilobytes; a larger file is damage, not a save.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     // Memory only: nothing is read or written.
     PrefsStore() = default;
@@ -49,6 +55,8 @@ public:
     // a run of failures is reported once.
     bool Save();
     bool dirty() const { return dirty_; }
+    // False when another store holds the folder: changes then stay in memory.
+    bool saving() const { return !lockedOut_; }
     // Empty for a memory-only store.
     const std::filesystem::path& dir() const { return dir_; }
 
@@ -62,12 +70,16 @@ private:
     bool Decode(std::string_view file, std::string& why);
     bool WriteFile(std::string& why);
     std::filesystem::path PathOf(std::string_view name) const { return dir_ / std::string(name); }
+    // Takes the folder's lock if it can; sets lockedOut_ (and says so) when another holds it.
+    void TakeLock();
 
     std::filesystem::path dir_;
     std::map<std::string, int32_t, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;
     bool dirty_ = false;
     bool saveFailureReported_ = false;
+    int lockFd_ = -1;
+    bool lockedOut_ = false;
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -178,6 +179,7 @@ TEST_F(PrefsDamage, ADamagedFileIsReportedOnceSetAsideAndTheLastGoodCopyUsed) {
         {"extra bytes", headerSizeWrong},
         {"other magic", "XRUCKPREFS" + good.substr(10)},
         {"future version", "TRUCKPREFS 9" + good.substr(12)},
+        {"over the size limit", good + std::string(PrefsStore::kMaxFileBytes, ' ')},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +208,39 @@ TEST_F(PrefsDamage, ADamagedFileIsReportedOnceSetAsideAndTheLastGoodCopyUsed) {
             EXPECT_TRUE(log.errors.empty());
         }
     }
+}
+
+// A pipe in the save's place would never end (nor, opened blocking, even begin).
+TEST_F(PrefsDamage, AFileThatIsNoRegularFileIsDamageNotAHang) {
+    std::filesystem::remove(Main());
+    ASSERT_EQ(mkfifo(Main().c_str(), 0644), 0);
+    LogCapture log;
+    PrefsStore s(dir.path());
+    EXPECT_EQ(s.GetInt("gen", 0), 1);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("not a regular file"), std::string::npos) << log.errors[0];
+}
+
+TEST_F(PrefsDamage, ASecondStoreOnTheFolderReadsButNeverWrites) {
+    PrefsStore first(dir.path());
+    LogCapture log;
+    {
+        PrefsStore second(dir.path());
+        EXPECT_FALSE(second.saving());
+        EXPECT_EQ(second.GetInt("gen", 0), 2);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("another game is using"), std::string::npos) << log.errors[0];
+        second.SetInt("gen", 99);
+        EXPECT_TRUE(second.Save());
+        EXPECT_EQ(second.GetInt("gen", 0), 99);  // kept in memory for this run
+    }
+    EXPECT_TRUE(first.saving());
+    first.SetInt("score", 5);
+    EXPECT_TRUE(first.Save());
+    EXPECT_EQ(log.errors.size(), 1u);
+    const std::string text = test::ReadAll(Main());
+    EXPECT_NE(text.find("\"gen\":2"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"score\":5"), std::string::npos) << text;
 }
 
 TEST_F(PrefsDamage, BothCopiesDamagedStartEmptyAndKeepEveryBadFile) {
