@@ -9,6 +9,10 @@ namespace eng {
 
 using VoiceId = uint32_t;  // 0: no voice
 
+// What a backend knows of a voice it started. Unknown: it keeps no playback of its own
+// (the source's clock decides); Ended: the voice has played out or was stopped.
+enum class VoiceState : uint8_t { Unknown, Playing, Ended };
+
 struct VoiceSettings {
     float volume = 1;  // 0..1
     float pitch = 1;
@@ -29,6 +33,9 @@ public:
     virtual void SetLoop(VoiceId voice, bool loop) = 0;
     // Once a frame, after the sources have passed on their changes.
     virtual void Update() {}
+    // A device plays in real time whatever the game's time scale: sources ask it here
+    // whether their voices still sound.
+    virtual VoiceState State(VoiceId) { return VoiceState::Unknown; }
 };
 
 }  // namespace eng

@@ -65,9 +65,9 @@ int AudioMixer::FindSlot(VoiceId voice) const {
 VoiceId AudioMixer::Play(const AudioClip& clip, const VoiceSettings& settings) {
     Collect();
     const VoiceId id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;
+    if (nextId_ == kSilentBit) nextId_ = 1;
     std::shared_ptr<const AudioPcm> pcm = clip.pcm();
-    if (!pcm || pcm->samples.empty() || pcm->sampleRate <= 0) return id;
+    if (!pcm || pcm->samples.empty() || pcm->sampleRate <= 0) return id | kSilentBit;
     int free = -1;
     for (int i = 0; i < kMaxVoices && free < 0; ++i)
         if (slots_[i].id == 0) free = i;
@@ -123,6 +123,12 @@ void AudioMixer::SetMasterVolume(float volume) {
     c.value = masterVolume_;
     Collect();
     Send(c);
+}
+
+VoiceState AudioMixer::State(VoiceId voice) {
+    if (voice == 0 || (voice & kSilentBit)) return VoiceState::Unknown;
+    Collect();
+    return FindSlot(voice) >= 0 ? VoiceState::Playing : VoiceState::Ended;
 }
 
 int AudioMixer::voiceCount() {

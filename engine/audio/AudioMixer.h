@@ -61,6 +61,9 @@ public:
     void SetPitch(VoiceId voice, float pitch);
     void SetPaused(VoiceId voice, bool paused);
     void SetLoop(VoiceId voice, bool loop);
+    // Playing until the audio side reports the voice released; Unknown for the silent ids
+    // of clips without samples, which nothing plays.
+    VoiceState State(VoiceId voice);
     void SetMasterVolume(float volume);  // clamped to 0..1
     float masterVolume() const { return masterVolume_; }
     // Voices the audio side has not yet reported released.
@@ -112,6 +115,8 @@ private:
     };
 
     static constexpr int kChunk = 512;
+    // Marks the ids of silent voices, so State can tell them from voices that ended.
+    static constexpr VoiceId kSilentBit = 0x80000000u;
 
     void Send(const Command& c);
     void Flush();

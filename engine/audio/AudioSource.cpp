@@ -119,32 +119,39 @@ void AudioSource::Sync(AudioBackend& b) {
     applied_ = want;
 }
 
-void AudioSource::Advance(double dt, uint64_t frame) {
+void AudioSource::Advance(AudioBackend& b, double dt, uint64_t frame) {
     if (paused_) return;
-    // A voice started during this frame counts its time from the next one.
+    // A voice started during this frame counts its time from the next one. Where the
+    // backend plays the voice itself (a device, in real time), its word ends the voice: a
+    // world crawling at a time scale of 0.0001 must not hold a finished clip for hours,
+    // nor cut one the device is still playing.
     const double step = dt * std::abs(pitch);
-    if (main_ && main_->startFrame != frame) {
-        main_->position += step;
-        const double len = main_->clip.length();
-        if (main_->position >= len) {
-            if (loop && len > 0) {
-                main_->position = std::fmod(main_->position, len);
-            } else if (!loop) {
-                StopVoice(*main_);
-                main_.reset();
-            } else {
-                main_->position = 0;  // a silent endless loop
-            }
+    auto advance = [&](Voice& v, bool looping) {  // false once the voice has ended
+        if (v.startFrame != frame) v.position += step;
+        const double len = v.clip.length();
+        const VoiceState state = b.State(v.id);
+        if (state == VoiceState::Ended) return false;
+        if (v.position < len) return true;
+        if (looping) {
+            v.position = len > 0 ? std::fmod(v.position, len) : 0;  // 0: a silent endless loop
+            return true;
         }
+        if (state == VoiceState::Playing) {
+            v.position = len;
+            return true;
+        }
+        return false;
+    };
+    if (main_ && !advance(*main_, loop)) {
+        StopVoice(*main_);
+        main_.reset();
     }
     for (size_t i = 0; i < oneShots_.size();) {
-        Voice& v = oneShots_[i];
-        if (v.startFrame != frame) v.position += step;
-        if (v.position >= v.clip.length()) {
-            StopVoice(v);
-            oneShots_.erase(oneShots_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
+        if (advance(oneShots_[i], false)) {
             ++i;
+        } else {
+            StopVoice(oneShots_[i]);
+            oneShots_.erase(oneShots_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
 }

@@ -4,8 +4,10 @@
 //
 // Playback runs on scaled game time (set ignoreTimeScale for real time): a clip is
 // playing for its length, divided by |pitch|, of game time after Play, so a world paused
-// at a time scale of 0.0001 keeps its sources playing. Muting only silences: a muted
-// source keeps playing and is heard again from wherever it got to.
+// at a time scale of 0.0001 keeps its sources playing. A device backend plays in real
+// time, and there its voices end when the device has played them out, whatever the time
+// scale. Muting only silences: a muted source keeps playing and is heard again from
+// wherever it got to.
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Component.h"
 
@@ -61,7 +63,7 @@ private:
     void StopVoice(Voice& v);
     // Called by the AudioSystem once per frame.
     void Sync(AudioBackend& backend);
-    void Advance(double dt, uint64_t frame);
+    void Advance(AudioBackend& backend, double dt, uint64_t frame);
 
     std::optional<Voice> main_;
     std::vector<Voice> oneShots_;

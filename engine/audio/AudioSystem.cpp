@@ -51,7 +51,7 @@ void AudioSystem::Frame() {
     const Time& t = world_.time();
     for (AudioSource* s : sources_) {
         s->Sync(*backend_);
-        s->Advance(s->ignoreTimeScale ? t.unscaledDeltaTime : t.deltaTime, t.frameCount);
+        s->Advance(*backend_, s->ignoreTimeScale ? t.unscaledDeltaTime : t.deltaTime, t.frameCount);
     }
     backend_->Update();
 }

@@ -35,6 +35,7 @@ public:
     void SetPaused(VoiceId voice, bool paused) override;
     void SetLoop(VoiceId voice, bool loop) override;
     void Update() override { mixer_->Update(); }
+    VoiceState State(VoiceId voice) override { return mixer_->State(voice); }
 
     void SetMasterVolume(float volume) { mixer_->SetMasterVolume(volume); }
     float masterVolume() const { return mixer_->masterVolume(); }

@@ -230,6 +230,26 @@ TEST(AudioMixer, ClipWithoutSamplesPlaysSilently) {
     m.SetVolume(v, 0.5f);
     EXPECT_EQ(m.voiceCount(), 0);
     EXPECT_EQ(Peak(Render(m, 100)), 0.0f);
+    EXPECT_EQ(m.State(v), VoiceState::Unknown);  // the source's own clock ends it
+}
+
+// Sources ask the mixer whether a voice still sounds; it does until the audio side has
+// played it out (muted or not) or the game has stopped it, and pausing holds it.
+TEST(AudioMixer, StateFollowsTheAudioSide) {
+    AudioMixer m(kRate);
+    const VoiceId muted = m.Play(Clip("state-muted", Constant(100, 0.3f)), {1, 1, false, true});
+    const VoiceId paused = m.Play(Clip("state-paused", Constant(100, 0.3f)), Settings());
+    const VoiceId stopped = m.Play(Clip("state-stopped", Constant(100, 0.3f)), Settings(1, true));
+    m.SetPaused(paused, true);
+    EXPECT_EQ(m.State(muted), VoiceState::Playing);  // not yet heard: the command is queued
+    Render(m, 50);
+    EXPECT_EQ(m.State(muted), VoiceState::Playing);
+    m.Stop(stopped);
+    EXPECT_EQ(m.State(stopped), VoiceState::Ended);
+    Render(m, 100);
+    EXPECT_EQ(m.State(muted), VoiceState::Ended);
+    EXPECT_EQ(m.State(paused), VoiceState::Playing);
+    EXPECT_EQ(m.State(0), VoiceState::Unknown);
 }
 
 TEST(AudioMixer, CommandsWaitWhileTheAudioSideIsStalled) {

@@ -113,6 +113,60 @@ TEST_F(SdlAudioBackendTest, SourcesPlayOnTheDeviceThroughTheAudioSystem) {
     EXPECT_TRUE(WaitFor([&] { return device->voiceCount() == 0; }));
 }
 
+// The device plays in real time whatever the game's time scale, and a source follows it:
+// a crawling world hears a clip end when the device has played it out (a music playlist
+// would otherwise wait hours for the next track), and a racing one does not cut it short.
+TEST_F(SdlAudioBackendTest, SourcesEndWhenTheDeviceHasPlayedThemOutWhateverTheTimeScale) {
+    World world;
+    auto backend = SdlAudioBackend::CreateOrNull();
+    ASSERT_NE(dynamic_cast<SdlAudioBackend*>(backend.get()), nullptr);
+    AudioSystem audio(world, std::move(backend));
+    auto* s = static_cast<AudioSource*>(world.CreateObject("Radio")->AddComponent(std::make_unique<AudioSource>()));
+    s->playOnAwake = false;
+    auto stepUntil = [&](const std::function<bool()>& done) {
+        return WaitFor([&] {
+            world.Step(0.02f);
+            return done();
+        });
+    };
+
+    world.SetTimeScale(0.0001f);
+    s->clip = Tone("paused-track", 0.2f);
+    s->Play();
+    s->PlayOneShot(Tone("paused-shot", 0.1f));
+    world.Step(0.02f);
+    ASSERT_TRUE(s->isPlaying());
+    EXPECT_TRUE(stepUntil([&] { return !s->isPlaying(); })) << "still playing after 5 s at time scale 0.0001";
+    EXPECT_EQ(s->oneShotCount(), 0u);
+    EXPECT_LT(world.time().time, 0.01);
+
+    // Muted while paused, as the pause does: the device runs the voice on in silence.
+    s->Play();
+    s->mute = true;
+    EXPECT_TRUE(stepUntil([&] { return !s->isPlaying(); }));
+
+    // Game time running ahead of the device keeps the voice until the device is done.
+    world.SetTimeScale(1);
+    s->mute = false;
+    s->clip = Tone("long-track", 1.5f);
+    s->Play();
+    for (int i = 0; i < 30; ++i) world.Step(0.1f);  // 3 s of game time in a moment
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_FLOAT_EQ(s->time(), 1.5f);
+    EXPECT_TRUE(stepUntil([&] { return !s->isPlaying(); }));
+
+    // A loop goes on however long the world crawls; a paused source stays paused.
+    world.SetTimeScale(0.0001f);
+    s->clip = Tone("loop", 0.05f);
+    s->loop = true;
+    s->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    world.Step(0.02f);
+    EXPECT_TRUE(s->isPlaying());
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+}
+
 // The loop flag reaches a voice that is already playing, for every backend.
 TEST(AudioSourceLoop, ChangingLoopWhilePlayingTellsTheBackend) {
     World world;
