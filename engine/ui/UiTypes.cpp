@@ -42,6 +42,10 @@ void RegisterUiTypes() {
         f.Field("color", &Image::color);
         f.Field("sprite", &Image::sprite);
         f.Field("fillAmount", &Image::fillAmount);
+        f.Field("icon", &Image::icon);
+        f.Field("iconColor", &Image::iconColor);
+        f.Field("iconScale", &Image::iconScale);
+        f.Field("iconShadow", &Image::iconShadow);
     });
     RegisterComponent<RawImage>("RawImage", [](TypeBuilder<RawImage>& f) { f.Field("texture", &RawImage::texture); });
     RegisterComponent<Button>("Button", [](TypeBuilder<Button>& f) {

@@ -1,6 +1,7 @@
 #include "engine/ui_render/GlyphAtlas.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Icons.h"
 
 #include <algorithm>
 #include <cstring>
@@ -100,23 +101,60 @@ Glyph GlyphAtlas::Rasterise(int face, int index) {
     GlyphBitmap bmp;
     if (!f.RenderSdf(index, kEmPixels, kPadding, bmp) || bmp.width <= 0 || bmp.height <= 0) return g;
     glm::ivec2 pos;
-    if (!Place(bmp.width, bmp.height, pos)) {
-        if (!fullWarned_) LogWarning("interface glyph atlas is full; new glyphs show as blanks");
-        fullWarned_ = true;
-        return g;
-    }
-    for (int y = 0; y < bmp.height; ++y)
-        std::memcpy(&pixels_[static_cast<size_t>(pos.y + y) * kWidth + static_cast<size_t>(pos.x)],
-                    &bmp.pixels[static_cast<size_t>(y) * static_cast<size_t>(bmp.width)], static_cast<size_t>(bmp.width));
-    dirtyTop_ = dirtyTop_ == dirtyBottom_ ? pos.y : std::min(dirtyTop_, pos.y);
-    dirtyBottom_ = std::max(dirtyBottom_, pos.y + bmp.height);
-    ++version_;
+    if (!Store(bmp.pixels, bmp.width, bmp.height, pos)) return g;
     g.atlasPos = pos;
     g.atlasSize = {bmp.width, bmp.height};
     const float toEm = 1.0f / kEmPixels;
     g.boxMin = Vec2(static_cast<float>(bmp.xoff), -static_cast<float>(bmp.yoff + bmp.height)) * toEm;
     g.boxMax = Vec2(static_cast<float>(bmp.xoff + bmp.width), -static_cast<float>(bmp.yoff)) * toEm;
     return g;
+}
+
+const Glyph& GlyphAtlas::Icon(std::string_view name) {
+    if (auto it = icons_.find(std::string(name)); it != icons_.end()) return it->second;
+    Glyph g;
+    g.advance = 1;
+    const IconShape* shape = FindIcon(name);
+    if (!shape) LogWarning("interface: unknown icon \"" + std::string(name) + "\" drawn as nothing");
+    constexpr int size = kIconPixels + 2 * kIconPadding;
+    glm::ivec2 pos;
+    if (shape) {
+        // 128 on the outline, kIconPadding pixels away 0 (outside) or 255 (inside), as glyphs.
+        std::vector<uint8_t> pixels(static_cast<size_t>(size) * size);
+        const float unitsPerPixel = 2.0f / kIconPixels;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const Vec2 p{(static_cast<float>(x - kIconPadding) + 0.5f) * unitsPerPixel - 1,
+                             1 - (static_cast<float>(y - kIconPadding) + 0.5f) * unitsPerPixel};
+                const float pixelsOut = shape->Distance(p) / unitsPerPixel;
+                const float v = 128.0f - pixelsOut * 128.0f / kIconPadding;
+                pixels[static_cast<size_t>(y) * size + static_cast<size_t>(x)] =
+                    static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+            }
+        if (Store(pixels, size, size, pos)) {
+            g.atlasPos = pos;
+            g.atlasSize = {size, size};
+            const float edge = 1.0f + 2.0f * kIconPadding / kIconPixels;
+            g.boxMin = Vec2(-edge);
+            g.boxMax = Vec2(edge);
+        }
+    }
+    return icons_.emplace(std::string(name), g).first->second;
+}
+
+bool GlyphAtlas::Store(const std::vector<uint8_t>& pixels, int w, int h, glm::ivec2& pos) {
+    if (!Place(w, h, pos)) {
+        if (!fullWarned_) LogWarning("interface glyph atlas is full; new glyphs show as blanks");
+        fullWarned_ = true;
+        return false;
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&pixels_[static_cast<size_t>(pos.y + y) * kWidth + static_cast<size_t>(pos.x)],
+                    &pixels[static_cast<size_t>(y) * static_cast<size_t>(w)], static_cast<size_t>(w));
+    dirtyTop_ = dirtyTop_ == dirtyBottom_ ? pos.y : std::min(dirtyTop_, pos.y);
+    dirtyBottom_ = std::max(dirtyBottom_, pos.y + h);
+    ++version_;
+    return true;
 }
 
 bool GlyphAtlas::Place(int w, int h, glm::ivec2& pos) {

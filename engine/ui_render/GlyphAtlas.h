@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kInitialHeight = 256;
     static constexpr int kMaxHeight = 4096;
+    // Icons: the -1..1 square of an icon shape, and the distance range around it (wide,
+    // so a shadow or outline can grow the shape).
+    static constexpr int kIconPixels = 80;
+    static constexpr int kIconPadding = 10;
 
     // The standard interface fonts: DejaVu Sans (Latin, Cyrillic), then WenQuanYi Micro
     // Hei (Chinese), found under the system's font folders on first use. A missing Latin
@@ -49,6 +54,10 @@ public:
 
     const Glyph& Get(char32_t codePoint);
     float Kerning(const Glyph& left, const Glyph& right) const;
+    // A registered icon (engine/ui/Icons.h), rasterised on first use; its box is in icon
+    // units (the shape's -1..1 square plus the padding). Unknown names give an empty glyph
+    // (warned once).
+    const Glyph& Icon(std::string_view name);
     // Of the first face, em.
     float ascent() const;
     float descent() const;
@@ -66,11 +75,13 @@ public:
 private:
     bool LoadStandardFonts();
     Glyph Rasterise(int face, int index);
+    bool Store(const std::vector<uint8_t>& pixels, int w, int h, glm::ivec2& pos);
     bool Place(int w, int h, glm::ivec2& pos);
 
     std::vector<std::unique_ptr<FontFace>> faces_;
     std::unordered_map<char32_t, Glyph> glyphs_;
-    std::unordered_map<uint64_t, Glyph> byFaceGlyph_;  // glyphs shared by code points (the missing box)
+    std::unordered_map<uint64_t, Glyph> byFaceGlyph_;
+    std::unordered_map<std::string, Glyph> icons_;  // glyphs shared by code points (the missing box)
     mutable std::unordered_map<uint64_t, float> kerning_;
     std::vector<uint8_t> pixels_;
     int height_ = kInitialHeight;

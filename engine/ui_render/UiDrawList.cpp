@@ -40,7 +40,20 @@ public:
         const UiCanvas& c = layout.canvases()[index];
         out_.canvases.push_back({index, static_cast<uint32_t>(out_.batches.size()), 0});
         worldSpace_ = c.worldSpace;
-        for (int i = c.firstElement; i < c.firstElement + c.elementCount; ++i) Element(layout.elements()[i]);
+        press_.resize(static_cast<size_t>(c.elementCount));
+        for (int i = c.firstElement; i < c.firstElement + c.elementCount; ++i) {
+            const UiElement& e = layout.elements()[i];
+            // A pressed control sinks: it and everything on it shrink around its centre.
+            UiTransform2D press = e.parent < 0 ? UiTransform2D{} : press_[static_cast<size_t>(e.parent - c.firstElement)];
+            if (Pressed(e)) {
+                const float k = options_.style.pressedScale;
+                const Vec2 centre = e.toCanvas.Apply(e.rect.center());
+                press = press * UiTransform2D{{k, 0}, {0, k}, centre * (1 - k)};
+            }
+            press_[static_cast<size_t>(i - c.firstElement)] = press;
+            xfPressed_ = press * e.toCanvas;
+            Element(e);
+        }
         out_.canvases.back().batchCount = static_cast<uint32_t>(out_.batches.size()) - out_.canvases.back().firstBatch;
     }
 
@@ -48,7 +61,7 @@ private:
     void Element(const UiElement& e) {
         if (e.alpha <= 0) return;
         const UiParts& parts = e.parts;
-        xf_ = &e.toCanvas;
+        xf_ = &xfPressed_;
         // Half a pixel of the edge is smoothed; outside a screen canvas a unit stands in.
         const float pixelsPerUnit = worldSpace_ ? 1.0f : std::max(glm::length(e.toCanvas.axisX), 1e-3f);
         margin_ = 1.0f / pixelsPerUnit;
@@ -61,9 +74,11 @@ private:
             // This game has no image files: a button without a sprite gets the house style.
             const bool button = image->sprite.empty() && parts.button;
             const SpriteShape s = SpriteShapeOf(button ? "Round" : image->sprite, e.rect.size());
-            Shape(e.rect.center(), e.rect.size() * 0.5f, s.cornerRadius, s.outline, Multiply(image->color, tint, e.alpha),
-                  math::Clamp01(image->fillAmount));
+            const Color body = Multiply(image->color, tint, e.alpha);
+            if ((parts.button || parts.pointerEvents) && s.outline == 0 && body.a > 0.3f) ControlDepth(e, s, body);
+            Shape(e.rect.center(), e.rect.size() * 0.5f, s.cornerRadius, s.outline, body, math::Clamp01(image->fillAmount));
         }
+        if (image && !image->icon.empty()) Icon(e.rect, *image, tint, e.alpha);
         if (const auto* raw = parts.rawImage; raw && raw->enabled() && !raw->texture.empty())
             Quad(e.rect.min, e.rect.max, {0, 0}, {1, 1}, Vec4(0), Multiply({1, 1, 1, 1}, tint, e.alpha),
                  UiDrawKind::Texture, raw->texture);
@@ -76,6 +91,38 @@ private:
             Label(e.rect, *text, e.alpha);
     }
 
+    bool Pressed(const UiElement& e) const {
+        if (!e.interactable) return false;
+        if (e.parts.pointerEvents && e.parts.pointerEvents->held()) return true;
+        return (e.parts.button || e.parts.pointerEvents) && options_.pressed && options_.pressed(e.object);
+    }
+
+    // A solid control stands on a shadow, which it covers when pressed: depth that reads
+    // over a bright sky and a dark street alike.
+    void ControlDepth(const UiElement& e, const SpriteShape& s, const Color& body) {
+        const float depth = options_.style.controlDepth * std::min(e.rect.size().x, e.rect.size().y);
+        if (depth <= 0 || Pressed(e)) return;
+        const Color shadow{0, 0, 0, options_.style.controlShadow * body.a};
+        Shape(e.rect.center() - Vec2(0, depth), e.rect.size() * 0.5f, s.cornerRadius, 0, shadow, 1);
+    }
+
+    void Icon(const UiRect& r, const Image& image, const Color& tint, float alpha) {
+        const Glyph& g = atlas_.Icon(image.icon);
+        if (g.atlasSize.x <= 0 || image.iconScale <= 0) return;
+        const float unit = 0.5f * std::min(r.size().x, r.size().y) * image.iconScale;  // one icon unit
+        const Vec2 c = r.center();
+        const Vec2 a(g.atlasPos), s(g.atlasSize);
+        const Vec2 uv0{a.x, a.y + s.y}, uv1{a.x + s.x, a.y};
+        const Color color = Multiply(image.iconColor, tint, alpha);
+        if (image.iconShadow > 0) {
+            // Grown, softened and a little lower.
+            const Vec2 at = c - Vec2(0, unit * 0.06f);
+            Quad(at + g.boxMin * unit, at + g.boxMax * unit, uv0, uv1, {0.16f, 0.12f, 0, 0},
+                 {0, 0, 0, math::Clamp01(image.iconShadow) * color.a}, UiDrawKind::Text, {});
+        }
+        Quad(c + g.boxMin * unit, c + g.boxMax * unit, uv0, uv1, Vec4(0), color, UiDrawKind::Text, {});
+    }
+
     Color ControlTint(const UiElement& e) const {
         const ButtonTints& t = options_.style.tints;
         const Button* button = e.parts.button;
@@ -83,8 +130,7 @@ private:
         if (!button && !pointer) return t.normal;
         if ((button && !button->enabled()) || (!button && !pointer->enabled())) return t.disabled;
         if (!e.interactable || (button && !button->interactable)) return t.nonInteractable;
-        const bool pressed = (pointer && pointer->held()) || (options_.pressed && options_.pressed(e.object));
-        return pressed ? t.pressed : t.normal;
+        return Pressed(e) ? t.pressed : t.normal;
     }
 
     void Label(const UiRect& r, const Text& text, float alpha) {
@@ -166,6 +212,8 @@ private:
     const UiDrawOptions& options_;
     UiDrawList& out_;
     const UiTransform2D* xf_ = nullptr;
+    UiTransform2D xfPressed_;
+    std::vector<UiTransform2D> press_;  // per element of the canvas: the sink of pressed controls above
     float margin_ = 1;
     bool worldSpace_ = false;
 };

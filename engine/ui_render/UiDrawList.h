@@ -7,14 +7,16 @@
 //
 // What each element draws, in this order:
 //   Image          its sprite's shape in its colour, cut to fillAmount from the left
-//                  (a button's image without a sprite is drawn "Round")
+//                  (a button's image without a sprite is drawn "Round"), then its icon
+//                  (a distance field from the glyph atlas, batched with text)
 //   RawImage       the named render texture
 //   Slider         a track, the filled part up to its value and a round handle
 //   SteeringWheel  a wheel (rim, spokes, hub and a top mark), turned with its object
 //                  (an Image on it gives the colour instead of being drawn)
 //   Text           its glyphs
 // Buttons and held pointer-event controls tint the Image on their object: normal,
-// pressed, not interactable (its own flag or a canvas group) or disabled.
+// pressed, not interactable (its own flag or a canvas group) or disabled. Solid ones
+// stand on a drop shadow; pressed, they cover it and shrink with what is on them.
 #include "engine/math/Math.h"
 #include "engine/ui_render/UiLayout.h"
 
@@ -66,6 +68,11 @@ struct UiDrawStyle {
     Color wheel{0.93f, 0.94f, 0.96f, 0.92f};
     Color wheelHub{0.2f, 0.23f, 0.28f, 0.92f};
     Color wheelMark{1.0f, 0.62f, 0.16f, 1};
+    // Solid buttons and held controls: a shadow this fraction of the short side below
+    // them, hidden while pressed, when the control shrinks by pressedScale.
+    float controlDepth = 0.06f;
+    float controlShadow = 0.45f;
+    float pressedScale = 0.92f;
 };
 
 struct UiDrawList {

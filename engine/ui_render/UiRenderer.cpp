@@ -39,8 +39,8 @@ void main() {
 )";
 
 // Shapes are rounded boxes measured in their own units; the derivative turns the
-// distance into screen pixels, so edges stay one pixel soft at every scale. Glyphs are
-// signed distances (0.5 on the outline).
+// distance into screen pixels, so edges stay one pixel soft at every scale. Glyphs and
+// icons are signed distances (0.5 on the outline).
 const char* const kFragment = R"(
 precision highp float;
 uniform sampler2D uTexture;
@@ -57,9 +57,11 @@ void main() {
         if (vShape.w > 0.0) d = abs(d + vShape.w * 0.5) - vShape.w * 0.5;
         c.a *= clamp(0.5 - d / max(fwidth(d), 1e-6), 0.0, 1.0);
     } else if (vKind == 1) {
+        // shape.x grows the outline (shadows), shape.y softens it.
         float s = texture(uTexture, vUv).r;
-        float w = max(fwidth(s) * 0.6, 1e-3);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, s);
+        float w = max(fwidth(s) * 0.6, 1e-3) + vShape.y;
+        float edge = 0.5 - vShape.x;
+        c.a *= smoothstep(edge - w, edge + w, s);
     } else {
         c *= texture(uTexture, vUv);
     }

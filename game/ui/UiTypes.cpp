@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/ui/Anim.h"
+#include "game/ui/GameIcons.h"
 #include "game/ui/MyUIHelper.h"
 #include "game/ui/PanelFader.h"
 #include "game/ui/UIClickSound.h"
@@ -43,6 +44,7 @@ void AddPanelOperation(const std::string& op, void (*fn)(eng::Object*)) {
 }  // namespace
 
 void RegisterGameUiTypes() {
+    RegisterGameIcons();
     using eng::TypeBuilder;
     eng::RegisterComponent<Anim>("Anim", [](TypeBuilder<Anim>& f) {
         f.Field("scale", &Anim::scale);

@@ -68,10 +68,10 @@ def fill_label(text, font=36):
 
 
 def button(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(320, 110), color="#2E9E4F", font=36,
-           extra=None, children=None, **keys):
-    kids = list(children or []) + [fill_label(text, font)]
-    return obj(name, [rect(anchor, pos, size), comp("Image", color=color), comp("Button")] + (extra or []),
-               kids, **keys)
+           extra=None, children=None, icon=None, **keys):
+    kids = list(children or []) + ([fill_label(text, font)] if text else [])
+    image = comp("Image", color=color, icon=icon, iconScale=0.58, iconShadow=0.5) if icon else comp("Image", color=color)
+    return obj(name, [rect(anchor, pos, size), image, comp("Button")] + (extra or []), kids, **keys)
 
 
 def hold_button(name, text, anchor, pos, size=(150, 150), steering=False, color="#FFFFFF40"):
@@ -142,10 +142,10 @@ def game_manager(root):
 def hud():
     top = (0, 1)
     kids = [
-        button("BtnCamera", "Cam", top, (24, -24), (110, 110), "#33445580", 30),
-        button("BtnLight", "Light", top, (150, -24), (110, 110), "#33445580", 30),
-        button("BtnMap", "Map", top, (276, -24), (110, 110), "#33445580", 30),
-        button("BtnPause", "II", top, (402, -24), (110, 110), "#33445580", 44),
+        button("BtnCamera", None, top, (24, -24), (110, 110), "#2A3340E6", icon="camera"),
+        button("BtnLight", None, top, (150, -24), (110, 110), "#2A3340E6", icon="lights"),
+        button("BtnMap", None, top, (276, -24), (110, 110), "#2A3340E6", icon="map"),
+        button("BtnPause", None, top, (402, -24), (110, 110), "#2A3340E6", icon="pause"),
         label("LabelPlayerMoney", "T$0", (0.5, 1), (0, -30), (360, 56), 40, "#7CE07C"),
         label("LabelCLevel", "Level", (0.5, 1), (0, -86), (360, 44), 30),
         obj("LabelMM", [rect((0.5, 1), (0, -140), (360, 50)),

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RawImage.h"
@@ -85,7 +86,7 @@ TEST_F(DrawListTest, ButtonStatesTintTheirImage) {
     Object* b = Rect("Btn", {200, 100});
     b->AddComponent<Image>()->color = {0.2f, 0.6f, 1.0f, 1};
     auto* button = b->AddComponent<Button>();
-    auto tintOf = [&] { return ColorOf(Build().vertices[0]); };
+    auto tintOf = [&] { return ColorOf(Build().vertices.back()); };  // the body, over its shadow
     const ButtonTints& t = options.style.tints;
     auto expect = [&](const Color& tint, const char* state) {
         const Color c = tintOf();
@@ -111,8 +112,49 @@ TEST_F(DrawListTest, ButtonStatesTintTheirImage) {
     auto* pe = gas->AddComponent<PointerEvents>();
     world.Step(0.016f);
     pe->PointerDown();
-    const Color held = ColorOf(Build().vertices[4]);
+    const Color held = ColorOf(Build().vertices.back());
     EXPECT_NEAR(held.r, t.pressed.r, 0.01f);
+}
+
+TEST_F(DrawListTest, PressedControlsSinkOverTheirShadowWithWhatIsOnThem) {
+    Object* b = Rect("Btn", {200, 100});
+    b->AddComponent<Image>()->color = {0.2f, 0.3f, 0.4f, 1};
+    b->AddComponent<Button>();
+    auto* label = Rect("Label", {200, 100}, b)->AddComponent<Text>();
+    label->text = "I";
+    auto width = [](const UiDrawList& d, size_t quad) { return d.vertices[quad * 4 + 1].position.x - d.vertices[quad * 4].position.x; };
+    const UiDrawList& up = Build();
+    ASSERT_EQ(up.quadCount(), 3u);  // shadow, body, glyph
+    EXPECT_LT(up.vertices[0].position.y, up.vertices[4].position.y);  // the shadow sits lower
+    const float bodyUp = width(up, 1), glyphUp = width(up, 2);
+    options.pressed = [b](const Object* o) { return o == b; };
+    const UiDrawList& down = Build();
+    ASSERT_EQ(down.quadCount(), 2u);  // covering its shadow
+    const float k = options.style.pressedScale;
+    EXPECT_NEAR(width(down, 0), bodyUp * k, 0.05f);
+    EXPECT_NEAR(width(down, 1), glyphUp * k, 0.05f);
+}
+
+TEST_F(DrawListTest, IconsDrawFromTheGlyphAtlasInTheTextBatch) {
+    RegisterIcon("test_square", IconShape().Box({0, 0}, {0.5f, 0.5f}));
+    auto* img = Rect("Icon", {100, 60})->AddComponent<Image>();
+    img->color = {0, 0, 0, 0};
+    img->icon = "test_square";
+    img->iconScale = 0.5f;
+    img->iconShadow = 0.5f;
+    Rect("Label", {100, 60})->AddComponent<Text>()->text = "A";
+    const UiDrawList& d = Build();
+    ASSERT_EQ(d.quadCount(), 3u);  // icon shadow, icon, glyph
+    EXPECT_EQ(d.batches.size(), 1u);
+    EXPECT_EQ(d.vertices[4].kind, static_cast<float>(UiDrawKind::Text));
+    // Half the short side: the -1..1 square spans 30 pixels, the padding on top.
+    const float edge = 1.0f + 2.0f * GlyphAtlas::kIconPadding / GlyphAtlas::kIconPixels;
+    EXPECT_NEAR(d.vertices[5].position.x - d.vertices[4].position.x, 30 * edge, 1e-3);
+    EXPECT_NEAR(ColorOf(d.vertices[0]).a, 0.5f, 0.01f);
+    // An unknown name draws nothing.
+    img->icon = "no_such_icon";
+    img->iconShadow = 0;
+    EXPECT_EQ(Build().quadCount(), 1u);
 }
 
 TEST_F(DrawListTest, GroupAlphaFadesAndFillCutsTheImage) {
