@@ -27,6 +27,12 @@ const std::vector<eng::Ref<eng::Object>>* MyGameManager::CargoList(int32_t kind)
     }
 }
 
+const MyGameManager& MyGameManager::Current() {
+    if (const MyGameManager* gm = myGameManager.get()) return *gm;
+    static const MyGameManager* const defaults = new MyGameManager();  // never freed: outlives every scene
+    return *defaults;
+}
+
 void MyGameManager::OnCreate() { myGameManager = this; }
 
 void MyGameManager::OnStart() {

@@ -14,6 +14,8 @@ public:
     static constexpr float kTruckDropHeight = 1;  // the truck is created this far above the start
 
     static inline eng::Ref<MyGameManager> myGameManager;
+    // The scene's tunables, or the defaults where the scene has no MyGameManager.
+    static const MyGameManager& Current();
 
     float missionMoneyKMTime = 3;
     float missionMoneyKMDamage = 3;

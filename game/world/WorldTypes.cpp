@@ -2,13 +2,83 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/paths/WaypointCircuit.h"
+#include "game/world/CarAI.h"
+#include "game/world/DayNightCycle.h"
 #include "game/world/SpawnManager.h"
+#include "game/world/TrafficCarActivator.h"
+#include "game/world/TrafficSlot.h"
+#include "game/world/TrafficSpawnPoint.h"
+#include "game/world/TrafficSpawnSeeder.h"
 
 #include <string>
 
 namespace {
 
 using eng::Json;
+
+template <class T>
+void Action(eng::TypeBuilder<T>& f, const std::string& name, void (T::*fn)()) {
+    f.Operation(name, [fn](T& c, const Json&) {
+        (c.*fn)();
+        return Json();
+    });
+}
+
+void RegisterTraffic() {
+    eng::RegisterComponent<CarAI>("CarAI", [](eng::TypeBuilder<CarAI>& f) {
+        f.Field("wp", &CarAI::wp);
+        f.Field("target", &CarAI::target);
+        f.Field("cWP", &CarAI::cWP);
+        f.Field("wpCount", &CarAI::wpCount);
+        f.Field("rotationSpeed", &CarAI::rotationSpeed);
+        f.Field("moveSpeed", &CarAI::moveSpeed);
+        f.Field("wheelRotationSpeed", &CarAI::wheelRotationSpeed);
+        f.Field("maxDistance", &CarAI::maxDistance);
+        f.Field("moveForwardAI", &CarAI::moveForwardAI);
+        f.Field("startStopAI", &CarAI::startStopAI);
+        f.Field("waypointCircuit", &CarAI::waypointCircuit);
+        f.Field("carSpawnerScript", &CarAI::carSpawnerScript);
+        f.Field("cWheels", &CarAI::cWheels);
+        f.Field("r", &CarAI::r);
+        f.Field("_speed", &CarAI::_speed);
+        f.Field("lightsGo", &CarAI::lightsGo);
+        f.Field("garageAi", &CarAI::garageAi);
+        f.Field("aSource", &CarAI::aSource);
+        f.Field("horn", &CarAI::horn);
+        Action(f, "Start1", &CarAI::Start1);
+        Action(f, "SetLights", &CarAI::SetLights);
+        Action(f, "CheckF", &CarAI::CheckF);
+        Action(f, "FixRotation", &CarAI::FixRotation);
+        Action(f, "Horn", &CarAI::Horn);
+    });
+    eng::RegisterComponent<TrafficSpawnSeeder>("TrafficSpawnSeeder");
+    eng::RegisterComponent<TrafficSpawnPoint>("TrafficSpawnPoint", [](eng::TypeBuilder<TrafficSpawnPoint>& f) {
+        f.Field("playerTransform", &TrafficSpawnPoint::playerTransform);
+        f.Field("carAI", &TrafficSpawnPoint::carAI);
+        f.Field("activeAI", &TrafficSpawnPoint::activeAI);
+        f.Field("carAISpawnDistance", &TrafficSpawnPoint::carAISpawnDistance);
+        f.Field("carAIDepawnDistance", &TrafficSpawnPoint::carAIDepawnDistance);
+        f.Field("d", &TrafficSpawnPoint::d);
+        Action(f, "CheckAI", &TrafficSpawnPoint::CheckAI);
+    });
+    eng::RegisterComponent<TrafficCarActivator>("TrafficCarActivator", [](eng::TypeBuilder<TrafficCarActivator>& f) {
+        f.Field("carAI", &TrafficCarActivator::carAI);
+        f.Field("carAISpawnDistance", &TrafficCarActivator::carAISpawnDistance);
+        f.Field("carAIDespawnDistance", &TrafficCarActivator::carAIDespawnDistance);
+        f.Field("playerTransform", &TrafficCarActivator::playerTransform);
+        f.Field("init", &TrafficCarActivator::init);
+        Action(f, "CheckAI", &TrafficCarActivator::CheckAI);
+    });
+    eng::RegisterComponent<TrafficSlot>("TrafficSlot", [](eng::TypeBuilder<TrafficSlot>& f) {
+        f.Field("activeAI", &TrafficSlot::activeAI);
+        f.Field("carAITransform", &TrafficSlot::carAITransform);
+        f.Field("carAISpawnDistance", &TrafficSlot::carAISpawnDistance);
+        f.Field("playerTransform", &TrafficSlot::playerTransform);
+        f.Field("cObj", &TrafficSlot::cObj);
+        Action(f, "CheckAI", &TrafficSlot::CheckAI);
+    });
+}
 
 template <class V>
 V Read(const char* op, const Json& j, const char* what) {
@@ -24,6 +94,7 @@ V Read(const char* op, const Json& j, const char* what) {
 }  // namespace
 
 void RegisterGameWorldTypes() {
+    RegisterTraffic();
     eng::RegisterComponent<SpawnManager>("SpawnManager", [](eng::TypeBuilder<SpawnManager>& f) {
         f.Field("spawnPrefabs", &SpawnManager::spawnPrefabs);
     });
@@ -49,5 +120,14 @@ void RegisterGameWorldTypes() {
         if (!o) throw eng::FieldError(std::string(op) + ": no object at the path \"" + p + "\"");
         SpawnManager::Despawn(o);
         return Json();
+    });
+    reg.AddStaticOperation("CarAI.SetAllLights", [](const Json& args) {
+        const Json& on = args.is_array() && args.size() == 1 ? args[0] : args;
+        if (on.is_boolean())
+            DayNightCycle::lights = on.get<bool>();
+        else if (!on.is_null() && !(on.is_array() && on.empty()))
+            throw eng::FieldError("CarAI.SetAllLights takes nothing or one bool, got " + args.dump());
+        if (eng::World* world = eng::World::Current()) CarAI::SetAllLights(*world);
+        return Json(DayNightCycle::lights);
     });
 }

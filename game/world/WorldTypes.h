@@ -1,6 +1,8 @@
 #pragma once
-// Registers the world's components and the spawn facade's scenario operations:
+// Registers the world's components (the spawn facade and the traffic) and the spawn facade's scenario operations:
 //   "SpawnManager.Spawn" ["Marker", [x, y, z]] or ["Marker", [x, y, z], [pitch, yaw, roll]]
 //       -> the copy's path, or null when no template of that name is listed
 //   "SpawnManager.Despawn" ["Marker"]   (a spawned copy, by its path from a root)
 void RegisterGameWorldTypes();
+//   "CarAI.SetAllLights" [] or [true]   sets the night-lights flag when given; every active
+//       traffic car follows it -> the flag
