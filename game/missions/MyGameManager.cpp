@@ -45,15 +45,12 @@ void MyGameManager::OnStart() {
         return;
     }
     const int32_t count = static_cast<int32_t>(missions.size());
-    if (GameSaver::CLevel() >= count) GameSaver::CLevel(0);
+    if (GameSaver::CLevel() >= count || GameSaver::CLevel() < 0) GameSaver::CLevel(0);
 
     if (w.FindObjectOfType<Mission>()) {
         GameSaver::CLevel(MissionSO::GetActivaMission());
     } else {
-        const int32_t level = GameSaver::CLevel();
-        // A negative index has no mission object; the first one stands in for it.
-        eng::Object* chosen = missions[static_cast<size_t>(level >= 0 ? level : 0)];
-        chosen->SetActive(true);
+        missions[static_cast<size_t>(GameSaver::CLevel())]->SetActive(true);
     }
     Mission* mission = Mission::cMission.get();
     if (!mission) {

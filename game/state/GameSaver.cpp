@@ -50,12 +50,15 @@ int32_t GameSaver::GetCU(int32_t, int32_t) { return 3; }
 int32_t GameSaver::GetLocalization() {
     const int32_t stored = Store().GetInt("cLanguage", -1);
     if (stored != -1) return stored;
-    int32_t derived = 2;
+    // Column 2 is Chinese: only a Chinese system leads there, every other one reads English.
+    int32_t derived = 0;
     switch (eng::Services::device().systemLanguage()) {
         case eng::SystemLanguage::Russian:
         case eng::SystemLanguage::Ukrainian: derived = 1; break;
-        case eng::SystemLanguage::English: derived = 0; break;
-        default: derived = 2; break;
+        case eng::SystemLanguage::Chinese:
+        case eng::SystemLanguage::ChineseSimplified:
+        case eng::SystemLanguage::ChineseTraditional: derived = 2; break;
+        default: derived = 0; break;
     }
     CLanguage(derived);
     return derived;

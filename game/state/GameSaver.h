@@ -47,7 +47,7 @@ public:
     static int32_t GetCU(int32_t car, int32_t u);
 
     // The stored "cLanguage"; without one it is derived from the system language
-    // (Russian or Ukrainian 1, English 0, anything else 2) and written through CLanguage.
+    // (Russian or Ukrainian 1, any Chinese 2, anything else 0) and written through CLanguage.
     static int32_t GetLocalization();
     // Erases every entry but the language, controls, difficulty and music settings.
     static void NewGame();

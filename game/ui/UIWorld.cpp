@@ -143,6 +143,10 @@ void UIWorld::BtnInit() {
         PF::ShowPanel(panelStore.get());
     });
     OnPress(btnStoreContinue, [this] {
+        // The panel still takes presses while it fades out; a second one must not start the
+        // mission again.
+        if (missionStarted_) return;
+        missionStarted_ = true;
         UIClickSound::Click();
         PauseGame(false);
         if (Mission* m = Mission::cMission.get()) m->StartMission();

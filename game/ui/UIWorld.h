@@ -103,5 +103,6 @@ private:
     float missionMoney_ = 0;
     bool mdSkipAd_ = false;
     bool firstMission_ = true;
+    bool missionStarted_ = false;  // one world load plays one mission
     eng::Tween moneyCount_;
 };

@@ -26,7 +26,9 @@ protected:
 TEST_F(MyGameManagerTest, TheSavedIndexPicksTheMissionAndWrapsPastTheLast) {
     const struct {
         int32_t saved, mission;
-    } cases[] = {{1, 1}, {3, 0}, {7, 0}};
+    } cases[] = {{1, 1}, {3, 0}, {7, 0},
+                 // A broken save: mission 0 is played and counted as mission 0, not as -1.
+                 {-1, 0}, {-40, 0}};
     for (auto& c : cases) {
         SCOPED_TRACE("saved " + std::to_string(c.saved));
         eng::World w;  // one world start each

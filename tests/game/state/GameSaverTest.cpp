@@ -94,9 +94,12 @@ TEST_F(GameSaverTest, WithoutAStoredLanguageItIsDerivedFromTheSystemAndStored) {
         eng::SystemLanguage system;
         int32_t index;
     } cases[] = {
-        {eng::SystemLanguage::Ukrainian, 1},          {eng::SystemLanguage::Russian, 1},
-        {eng::SystemLanguage::English, 0},            {eng::SystemLanguage::German, 2},
-        {eng::SystemLanguage::ChineseTraditional, 2}, {eng::SystemLanguage::Unknown, 2},
+        {eng::SystemLanguage::Ukrainian, 1},         {eng::SystemLanguage::Russian, 1},
+        {eng::SystemLanguage::English, 0},           {eng::SystemLanguage::Chinese, 2},
+        {eng::SystemLanguage::ChineseSimplified, 2}, {eng::SystemLanguage::ChineseTraditional, 2},
+        // Column 2 is Chinese: a French or German player reads English, not Chinese.
+        {eng::SystemLanguage::German, 0},            {eng::SystemLanguage::French, 0},
+        {eng::SystemLanguage::Japanese, 0},          {eng::SystemLanguage::Unknown, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(eng::LanguageName(c.system)));

@@ -205,6 +205,23 @@ TEST_F(UIWorldTest, DrivingShowsTheGaugesOfTheMissionType) {
     }
 }
 
+TEST_F(UIWorldTest, ASecondContinueDuringTheBoostsFadeStartsNothingMore) {
+    LoadWorldNew();
+    world.Step(kFrame);
+    Press("Canvas/PanelMission/BtnMStart");
+    Run(0.3f);
+    Press("Canvas/PanelStore/BtnStoreContinue");
+    Run(0.1f);
+    ASSERT_TRUE(Active("Canvas/PanelStore")) << "still fading out";
+    Press("Canvas/PanelStore/BtnStoreContinue");
+    Run(1.5f);
+    EXPECT_EQ(EventCount("StartLevel0-9"), 1u);
+    EXPECT_EQ(world.FindAllWithTag("Cargo").size(), static_cast<size_t>(CurrentMission().startCargoItemCount));
+    size_t meters = 0;
+    for (eng::Object* r : world.roots()) meters += r->name() == "AutoGraphics";
+    EXPECT_EQ(meters, 1u) << "one frame-rate measurement";
+}
+
 TEST_F(UIWorldTest, ASecondBriefingFadesInAndAnUnknownTypeShowsNoTypeObject) {
     LoadWorldNew();
     world.Step(kFrame);
