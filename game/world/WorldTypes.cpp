@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/paths/WaypointCircuit.h"
+#include "game/world/AmbienceTypes.h"
 #include "game/world/CarAI.h"
 #include "game/world/DayNightCycle.h"
 #include "game/world/SpawnManager.h"
@@ -95,6 +96,7 @@ V Read(const char* op, const Json& j, const char* what) {
 
 void RegisterGameWorldTypes() {
     RegisterTraffic();
+    RegisterGameAmbienceTypes();
     eng::RegisterComponent<SpawnManager>("SpawnManager", [](eng::TypeBuilder<SpawnManager>& f) {
         f.Field("spawnPrefabs", &SpawnManager::spawnPrefabs);
     });

@@ -14,6 +14,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import generated  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ambience  # noqa: E402
+
 # The city and its mission candidates come from tools/citygen (content/data/missions.json).
 CITY_TEMPLATE = "world/City"
 MISSION_DATA = "data/missions.json"
@@ -339,7 +342,7 @@ def world_scene(root):
         # reads the mission index the world start settled on.
         game_manager(root),
         canvas(),
-    ]
+    ] + ambience.world_objects(root)
     return {"objects": roots}
 
 
@@ -429,6 +432,7 @@ def outputs(root):
         "templates/DPMarker.json": dump(dp_marker()),
         "templates/PlayerMap.json": dump(player_map()),
         "templates/MyGameLocalization.json": dump(text_table()),
+        **{path: dump(data) for path, data in ambience.templates().items()},
     }
 
 
