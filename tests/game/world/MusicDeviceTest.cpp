@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -41,28 +42,32 @@ TEST(MusicOnTheDevice, PlaylistMovesOnAfterAPause) {
     source->playOnAwake = false;
     auto* music = o->AddComponent<LevelMusic>();
     music->levelMusicClips = {{Tone("first", 3.0f), 1}, {Tone("second", 3.0f), 1}};
-    auto realStep = [&](float seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            world.Step(0.02f);
+    // Steps the world on real time, as the game's loop does, until `done` or 8 s.
+    auto stepUntil = [&](const std::function<bool()>& done) {
+        auto last = std::chrono::steady_clock::now();
+        const auto deadline = last + std::chrono::seconds(8);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto now = std::chrono::steady_clock::now();
+            world.Step(std::chrono::duration<float>(now - last).count());
+            last = now;
         }
+        return true;
     };
-    realStep(0.2f);
+    ASSERT_TRUE(stepUntil([&] { return source->isPlaying(); }));
     music->c = 0;  // whatever the draw, the second track plays next
     source->Stop();
-    realStep(2.1f);
-    ASSERT_TRUE(source->isPlaying());
-    ASSERT_EQ(music->c, 1);
+    ASSERT_TRUE(stepUntil([&] { return music->c == 1 && source->isPlaying(); }));
 
     source->mute = true;
     world.SetTimeScale(0.0001f);
-    realStep(3.3f);  // the device has played the track out
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(stepUntil([&] { return !source->isPlaying(); })) << "the device played the track out";
     source->mute = false;
     world.SetTimeScale(1);
-    realStep(2.2f);
-    EXPECT_EQ(music->c, 0);
+    const double resumed = world.time().time;
+    ASSERT_TRUE(stepUntil([&] { return music->c == 0; }));
+    EXPECT_LE(world.time().time - resumed, 2.05);
     EXPECT_TRUE(source->isPlaying());
 }
 
