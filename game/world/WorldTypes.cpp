@@ -3,8 +3,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/paths/WaypointCircuit.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/world/AmbienceTypes.h"
 #include "game/world/CarAI.h"
+#include "game/world/CarHum.h"
+#include "game/world/CarPaint.h"
 #include "game/world/DayNightCycle.h"
 #include "game/world/SpawnManager.h"
 #include "game/world/TrafficCarActivator.h"
@@ -52,6 +55,16 @@ void RegisterTraffic() {
         Action(f, "CheckF", &CarAI::CheckF);
         Action(f, "FixRotation", &CarAI::FixRotation);
         Action(f, "Horn", &CarAI::Horn);
+    });
+    eng::RegisterComponent<CarPaint>("CarPaint", [](eng::TypeBuilder<CarPaint>& f) {
+        f.Field("palette", &CarPaint::palette);
+        f.Field("renderers", &CarPaint::renderers);
+    });
+    eng::RegisterComponent<CarHum>("CarHum", [](eng::TypeBuilder<CarHum>& f) {
+        f.Field("range", &CarHum::range);
+        f.Field("volume", &CarHum::volume);
+        f.Field("idlePitch", &CarHum::idlePitch);
+        f.Field("fullPitch", &CarHum::fullPitch);
     });
     eng::RegisterComponent<TrafficSpawnSeeder>("TrafficSpawnSeeder");
     eng::RegisterComponent<TrafficSpawnPoint>("TrafficSpawnPoint", [](eng::TypeBuilder<TrafficSpawnPoint>& f) {
@@ -131,5 +144,9 @@ void RegisterGameWorldTypes() {
             throw eng::FieldError("CarAI.SetAllLights takes nothing or one bool, got " + args.dump());
         if (eng::World* world = eng::World::Current()) CarAI::SetAllLights(*world);
         return Json(DayNightCycle::lights);
+    });
+    reg.AddStaticOperation("CarAI.activeCount", [](const Json&) {
+        eng::World* world = eng::World::Current();
+        return Json(world ? static_cast<int32_t>(world->FindObjectsOfType<CarAI>().size()) : 0);
     });
 }

@@ -6,3 +6,4 @@
 void RegisterGameWorldTypes();
 //   "CarAI.SetAllLights" [] or [true]   sets the night-lights flag when given; every active
 //       traffic car follows it -> the flag
+//   "CarAI.activeCount" []   -> how many traffic cars are active in the scene

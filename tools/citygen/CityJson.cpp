@@ -113,7 +113,7 @@ Json LoopObject(const Loop& loop, size_t index) {
             {{"name", "WP" + std::to_string(i)}, {"position", V(loop.points[i])}, {"rotation", V({pitch, yaw, 0})}});
     }
     return {{"name", "TrafficLoop" + std::to_string(index)},
-            {"components", Json::array({{{"type", "WaypointCircuit"}}})},
+            {"components", Json::array({{{"type", "WaypointCircuit"}}, {{"type", "TrafficSpawnSeeder"}}})},
             {"children", std::move(waypoints)}};
 }
 
@@ -147,7 +147,8 @@ std::string CityTemplateJson(const City& city) {
     for (size_t i = 0; i < city.slots.size(); ++i)
         children.push_back({{"name", "ParkingSlot" + std::to_string(i)},
                             {"position", V(city.slots[i].position)},
-                            {"rotation", V({0, city.slots[i].yaw, 0})}});
+                            {"rotation", V({0, city.slots[i].yaw, 0})},
+                            {"children", Json::array({{{"name", "Slot"}, {"components", Json::array({{{"type", "TrafficSlot"}}})}}})}});
 
     Json root = {{"name", "City"}, {"components", Json::array({std::move(graph)})}, {"children", std::move(children)}};
     return Text({{"object", std::move(root)}});

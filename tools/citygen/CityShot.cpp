@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "game/world/CityTypes.h"
+#include "game/world/WorldTypes.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     eng::RegisterPhysicsTypes();
     eng::RegisterPathTypes();
     RegisterGameCityTypes();
+    RegisterGameWorldTypes();  // the loops' spawn seeders and the parking slots
     std::string error;
     eng::WindowOptions options;
     options.title = "cityshot";

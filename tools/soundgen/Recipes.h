@@ -15,6 +15,9 @@ std::vector<float> Impact(int sampleRate);
 std::vector<float> Rain(int sampleRate);
 std::vector<float> Repair(int sampleRate);
 std::vector<float> Buy(int sampleRate);
+std::vector<float> CarHum(int sampleRate);
+std::vector<float> GunCock(int sampleRate);
+std::vector<float> Whistle(int sampleRate);
 
 enum class Song { World1, World2, World3, World4, Menu };
 std::vector<float> Music(Song song, int sampleRate);

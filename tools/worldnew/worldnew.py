@@ -31,6 +31,9 @@ TRUCKS = 9
 CARGO_TEMPLATES = [[f"cargo/Timed{i}" for i in range(3)], [f"cargo/Fragile{i}" for i in range(3)],
                    [f"cargo/Mixed{i}" for i in range(3)]]
 MAP_LAYER = 8  # drawn by the map camera only
+# Traffic (tools/traffic): the car templates the population picks from, and their horns.
+TRAFFIC_CARS = [f"traffic/{n}" for n in ("CarHatch", "CarSedan", "CarTaxi", "CarVan", "CarBus", "CarLorry")]
+HORNS = ["Horn1", "Horn2", "Horn3"]
 
 # ---------------------------------------------------------------- helpers
 
@@ -136,7 +139,8 @@ def game_manager(root):
         cargoTPrefabList=present(CARGO_TEMPLATES[0]),
         cargoDPrefabList=present(CARGO_TEMPLATES[1]),
         cargoTDPrefabList=present(CARGO_TEMPLATES[2]),
-        PlayerMap="@PlayerMap", winSound="Win", fSound="Fail")])
+        PlayerMap="@PlayerMap", winSound="Win", fSound="Fail",
+        carAIPrefabs=present(TRAFFIC_CARS), carAIHornList=HORNS, cInterval=1)])
 
 
 # ---------------------------------------------------------------- interface

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderTypes.h"
 #include "game/world/CityTypes.h"
+#include "game/world/WorldTypes.h"
 #include "tools/citygen/CityContent.h"
 #include "tools/citygen/Missions.h"
 
@@ -72,6 +73,7 @@ protected:
         RegisterPhysicsTypes();
         RegisterRenderTypes();
         RegisterGameCityTypes();
+        RegisterGameWorldTypes();  // the loops' spawn seeders and the parking slots
         world_ = new World();
         physics_ = new PhysicsWorld(*world_);
         ContentLoader(ContentRoot()).Install(*world_);

@@ -64,10 +64,10 @@ std::vector<SynthClip>* SoundGenTest::clips_ = nullptr;
 TEST_F(SoundGenTest, EveryClipIsThereAudibleAndWithinFullScale) {
     const std::vector<std::string> expected = {"Engine", "Horn1",  "Horn2",  "Horn3",  "Click",  "Win",
                                                "Fail",   "Shot",   "Impact", "Rain",   "Repair", "Buy",
-                                               "Music1", "Music2", "Music3", "Music4", "MenuMusic"};
+                                               "CarHum", "GunCock", "Whistle", "Music1", "Music2", "Music3", "Music4", "MenuMusic"};
     EXPECT_EQ(ClipNames(), expected);
     ASSERT_EQ(Clips().size(), expected.size());
-    const std::set<std::string> loops = {"Engine", "Rain", "Music1", "Music2", "Music3", "Music4", "MenuMusic"};
+    const std::set<std::string> loops = {"Engine", "Rain", "CarHum", "Music1", "Music2", "Music3", "Music4", "MenuMusic"};
     for (size_t i = 0; i < Clips().size(); ++i) {
         const SynthClip& c = Clips()[i];
         SCOPED_TRACE(c.name);
