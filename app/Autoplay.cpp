@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/Autopilot.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/paths/RoadGraph.h"
 #include "engine/ui/Button.h"
@@ -115,10 +116,6 @@ private:
         eng::Object* truck = PlayerCar::playerCarGo.get();
         const eng::Object* dest = m.destinationPoint.get();
         if (!truck || !dest) return false;
-        // The autopilot takes the player's place at the controls.
-        if (auto* input = world().FindObjectOfType<DriveInput>()) input->SetEnabled(false);
-        auto* pilot = truck->AddComponent<Autopilot>();
-        pilot->speedLimit = s_.speedLimit;
         const eng::Vec3 from = truck->transform().position();
         const eng::Vec3 to = dest->transform().position();
         std::vector<eng::Vec3> route;
@@ -127,10 +124,17 @@ private:
             if (r.found) route = std::move(r.points);
         }
         route.push_back(to);
-        pilot->SetRoute(std::move(route));
+        // The autopilot takes the player's place at the controls, as a command a replay can redo.
+        eng::Json args = eng::Json::array({s_.speedLimit});
+        for (const eng::Vec3& p : route) args.push_back(eng::Json::array({p.x, p.y, p.z}));
+        const auto* driveTo = eng::TypeRegistry::Get().FindStaticOperation("Autopilot.DriveTo");
+        if (!driveTo) return false;
+        std::string command = "call Autopilot.DriveTo";
+        for (const eng::Json& a : args) command += " " + a.dump();
+        host_.Record(command);
+        (*driveTo)(args);
         return true;
     }
-
     void Report(int n, int32_t index, MissionType type, int32_t reward, double seconds, const Mission& m, bool delivered) {
         const PlayerCar* car = PlayerCar::playerCar.get();
         const int health = car && car->carHp > 0 ? static_cast<int>(car->cCarHp / car->carHp * 100) : 0;

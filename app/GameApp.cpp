@@ -18,6 +18,7 @@
 #include "engine/services/DataDir.h"
 #include "engine/services/Device.h"
 #include "engine/services/FileAnalytics.h"
+#include "engine/services/MemoryAnalytics.h"
 #include "engine/services/PrefsAutosave.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/services/Services.h"
@@ -47,7 +48,9 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace app {
@@ -71,7 +74,10 @@ const char* Usage() {
            "  --content DIR       content folder (scenes, templates)\n"
            "  --lang CODE         system language override (en, ru, uk, de, zh-Hans, zh-Hant ...)\n"
            "  --scene NAME        first scene (default StartScene)\n"
-           "  --validate          check every content file and exit\n";
+           "  --validate          check every content file and exit\n"
+           "  --record FILE       write the run's input to FILE, frame by frame, as it goes\n"
+           "  --replay FILE       play a recorded run back (headless or in a window), checking\n"
+           "                      the world's state against the recording\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -118,6 +124,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--help" || a == "-h") {
             error.clear();
             return std::nullopt;
+        } else if (a == "--record" || a == "--replay") {
+            if (!(v = value(i))) return std::nullopt;
+            (a == "--record" ? o.record : o.replay) = v;
         } else if (a == "--script" || a == "--data-dir" || a == "--content" || a == "--lang" || a == "--scene") {
             if (!(v = value(i))) return std::nullopt;
             (a == "--script" ? o.script : a == "--data-dir" ? o.dataDir : a == "--content" ? o.contentDir : a == "--lang" ? o.lang : o.startScene) = v;
@@ -150,6 +159,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (!o.replay.empty() && (!o.record.empty() || !o.script.empty() || o.autoplay > 0)) {
+        error = "--replay plays a recorded run: it goes with no --record, --script or --autoplay";
+        return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs a window (drop --headless)";
@@ -236,10 +249,27 @@ eng::InputBindings DrivingBindings() {
 GameApp::GameApp(const Options& options) : options_(options) {
     RegisterAllTypes();
     const std::filesystem::path data = options_.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options_.dataDir);
-    prefs_ = std::make_unique<eng::PrefsStore>(data);
+    // A replay starts from the recorded run's seed, scene, step, language and saves, and
+    // leaves the player's own saves alone.
+    if (!options_.replay.empty() && ReadReplay(options_.replay, replay_, replayError_)) {
+        options_.seed = replay_.header.seed;
+        options_.startScene = replay_.header.scene;
+        options_.frameStep = replay_.header.frameStep;
+        options_.lang = replay_.header.lang;
+        prefs_ = std::make_unique<eng::PrefsStore>();
+        if (!prefs_->SetContents(replay_.header.prefs, replayError_)) replayError_ = options_.replay + ": bad saves: " + replayError_;
+    } else {
+        prefs_ = std::make_unique<eng::PrefsStore>(data);
+    }
+    if (!options_.record.empty())
+        recorder_ = ReplayWriter::Open(options_.record, {options_.seed, options_.startScene, options_.frameStep, options_.lang, prefs_->Contents()},
+                                       replayError_);
     device_ = std::make_unique<eng::Device>(eng::Device::FromEnvironment());
     if (!options_.lang.empty()) device_->SetSystemLanguage(eng::ParseLanguage(options_.lang));
-    analytics_ = std::make_unique<eng::FileAnalytics>(data);
+    if (options_.replay.empty())
+        analytics_ = std::make_unique<eng::FileAnalytics>(data);
+    else
+        analytics_ = std::make_unique<eng::MemoryAnalytics>();
     services_ = std::make_unique<eng::ScopedServices>(prefs_.get(), device_.get(), analytics_.get());
 
     world_ = std::make_unique<eng::World>(options_.seed);
@@ -293,11 +323,93 @@ void GameApp::StepFrames(int frames) {
         if (window_ && !quit_)
             WindowFrame(options_.frameStep);
         else
-            world_->Step(options_.frameStep);
+            Step(options_.frameStep);
     }
 }
 
-bool GameApp::LoadScene(const std::string& name, std::string& error) { return world_->LoadSceneNow(name, &error); }
+void GameApp::Step(float dt) {
+    world_->Step(dt);
+    ++frames_;
+    if (!recorder_) return;
+    lastHash_ = WorldStateHash(*world_, prefs_.get());
+    recorder_->Frame(dt, lastHash_);
+    if (frames_ % 600 == 0) ShowHash("record", false);
+}
+
+void GameApp::ShowHash(const char* what, bool last) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s: %sframe %llu hash %016llx", what, last ? "end at " : "",
+                  static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(lastHash_));
+    std::cout << line << "\n";
+}
+
+void GameApp::Record(const std::string& command) {
+    if (recorder_) recorder_->Command(command);
+}
+
+namespace {
+// A path a replay finds the same object by; quoted when it has blanks.
+std::string PathArg(const eng::Object* o) { return eng::Json(o->Path()).dump(); }
+std::string NumberArg(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+}  // namespace
+
+int GameApp::RunReplay() {
+    if (!Start()) return 1;
+    // A run recorded in a window had the input router; a replay needs the same systems.
+    bool windowed = false;
+    for (const ReplayEntry& e : replay_.entries) windowed = windowed || e.kind == ReplayEntry::Kind::Screen;
+    if (windowed && !input_) input_ = std::make_unique<eng::InputRouter>(*world_, DrivingBindings());
+    std::ostringstream discard;
+    ScenarioRunner runner(*this, discard);
+    uint64_t firstMismatch = 0;
+    for (const ReplayEntry& e : replay_.entries) {
+        if (quit_) break;
+        switch (e.kind) {
+            case ReplayEntry::Kind::Event: input_->Handle(e.event); break;
+            case ReplayEntry::Kind::Screen: input_->SetScreen({e.width, e.height}, e.scale); break;
+            case ReplayEntry::Kind::Command:
+                discard.str("");
+                if (!runner.RunText(e.command, "replay").ok()) {
+                    std::cout << "replay: the recorded command \"" << e.command << "\" did not run: " << discard.str();
+                    return 1;
+                }
+                break;
+            case ReplayEntry::Kind::Frame:
+                if (window_) {
+                    // Live input is not the replay's: only the window's own events count.
+                    events_.clear();
+                    pump_->Poll(events_);
+                    for (const eng::PlatformEvent& p : events_) HandleAppEvent(p);
+                }
+                world_->Step(e.dt);
+                if (window_) window_->Swap();
+                ++frames_;
+                lastHash_ = WorldStateHash(*world_, prefs_.get());
+                if (lastHash_ != e.hash && firstMismatch == 0) {
+                    firstMismatch = frames_;
+                    char line[128];
+                    std::snprintf(line, sizeof line, "replay: frame %llu differs from the recording (hash %016llx, recorded %016llx)",
+                                  static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(lastHash_),
+                                  static_cast<unsigned long long>(e.hash));
+                    std::cout << line << "\n";
+                }
+                if (frames_ % 600 == 0) ShowHash("replay", false);
+                break;
+        }
+    }
+    ShowHash("replay", true);
+    std::cout << "replay: " << (firstMismatch ? "differs from the recording" : "matches the recording") << "\n";
+    return firstMismatch ? 1 : 0;
+}
+
+bool GameApp::LoadScene(const std::string& name, std::string& error) {
+    Record("load " + eng::Json(name).dump());
+    return world_->LoadSceneNow(name, &error);
+}
 
 namespace {
 std::string NotAControl(eng::Object* o) { return "\"" + o->Path() + "\" is no control (no button or pointer events)"; }
@@ -307,6 +419,7 @@ std::string NotTaking(eng::Object* o) { return "\"" + o->Path() + "\" does not t
 bool GameApp::IsControl(eng::Object* o) { return o->GetComponent<eng::Button>() || o->GetComponent<eng::PointerEvents>(); }
 
 bool GameApp::Click(eng::Object* o, std::string& error) {
+    Record("press " + PathArg(o));
     auto* button = o->GetComponent<eng::Button>();
     auto* pointer = o->GetComponent<eng::PointerEvents>();
     if (!button && !pointer) {
@@ -322,6 +435,7 @@ bool GameApp::Click(eng::Object* o, std::string& error) {
 }
 
 bool GameApp::Hold(eng::Object* o, std::string& error) {
+    Record("hold " + PathArg(o));
     auto* pointer = o->GetComponent<eng::PointerEvents>();
     if (!pointer) {
         error = "\"" + o->Path() + "\" has no pointer events to hold";
@@ -335,6 +449,7 @@ bool GameApp::Hold(eng::Object* o, std::string& error) {
 }
 
 bool GameApp::Release(eng::Object* o, std::string& error) {
+    Record("release " + PathArg(o));
     auto* pointer = o->GetComponent<eng::PointerEvents>();
     if (!pointer) {
         error = "\"" + o->Path() + "\" has no pointer events to release";
@@ -351,8 +466,14 @@ std::optional<std::string> GameApp::ReadText(eng::Object* o) {
 
 int GameApp::PrefInt(const std::string& key, int def) { return prefs_->GetInt(key, def); }
 float GameApp::PrefFloat(const std::string& key, float def) { return prefs_->GetFloat(key, def); }
-void GameApp::SetPrefInt(const std::string& key, int v) { prefs_->SetInt(key, v); }
-void GameApp::SetPrefFloat(const std::string& key, float v) { prefs_->SetFloat(key, v); }
+void GameApp::SetPrefInt(const std::string& key, int v) {
+    Record("setpref int " + eng::Json(key).dump() + " " + std::to_string(v));
+    prefs_->SetInt(key, v);
+}
+void GameApp::SetPrefFloat(const std::string& key, float v) {
+    Record("setpref float " + eng::Json(key).dump() + " " + NumberArg(v));
+    prefs_->SetFloat(key, v);
+}
 bool GameApp::HasPref(const std::string& kind, const std::string& key) {
     return kind == "int" ? prefs_->HasInt(key) : prefs_->HasFloat(key);
 }
@@ -373,6 +494,7 @@ bool GameApp::Screenshot(const std::string& file, std::string& error) {
 }
 
 int GameApp::RunHeadless() {
+    if (!options_.replay.empty()) return RunReplay();
     if (options_.autoplay > 0) {
         AutoplaySettings play;
         play.missions = options_.autoplay;
@@ -409,6 +531,16 @@ bool GameApp::OpenWindow() {
 }
 
 int GameApp::Run() {
+    if (!replayError_.empty()) {
+        std::cerr << "truckgame: " << replayError_ << "\n";
+        return 2;
+    }
+    const int code = RunChosen();
+    if (recorder_) ShowHash("record", true);
+    return code;
+}
+
+int GameApp::RunChosen() {
     if (window_) return RunWindowed();
     if (options_.headless) return RunHeadless();
     if (!options_.screenshot.empty()) {
@@ -423,7 +555,9 @@ int GameApp::Run() {
 
 int GameApp::RunWindowed() {
     int code = 0;
-    if (!options_.script.empty()) {
+    if (!options_.replay.empty()) {
+        code = RunReplay();
+    } else if (!options_.script.empty()) {
         ScenarioRunner runner(*this, std::cout);
         code = runner.RunFile(options_.script).ok() ? 0 : 1;
     } else if (!Start()) {
@@ -457,14 +591,17 @@ int GameApp::RunWindowed() {
 }
 
 void GameApp::WindowFrame(float dt) {
-    input_->SetScreen(window_->drawableSize(), window_->pixelScale());
+    const glm::ivec2 drawable = window_->drawableSize();
+    input_->SetScreen(drawable, window_->pixelScale());
+    if (recorder_) recorder_->Screen(drawable.x, drawable.y, window_->pixelScale());
     events_.clear();
     pump_->Poll(events_);
     for (const eng::PlatformEvent& e : events_) {
         HandleAppEvent(e);
+        if (recorder_) recorder_->Event(e);
         input_->Handle(e);
     }
-    world_->Step(dt);
+    Step(dt);
     window_->Swap();
 }
 

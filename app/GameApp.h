@@ -4,6 +4,7 @@
 // runner drives it through this class's ScenarioHost side. Windowed runs add the window,
 // the renderer, the interface drawing, the input router and the sound device, and step
 // the world on real time (or on the frame step for scripts and --frames).
+#include "app/Replay.h"
 #include "app/ScenarioRunner.h"
 
 #include "engine/core/World.h"
@@ -48,6 +49,8 @@ struct Options {
     bool vsync = true;
     int width = 1280, height = 720;  // window points
     int autoplay = 0;  // headless: play this many missions end to end, then exit
+    std::string record;  // write the run's input to this replay file
+    std::string replay;  // play this replay file back instead of taking input
 };
 
 // Parses argv; on a bad option returns nullopt with `error` set ("" for --help).
@@ -86,6 +89,7 @@ public:
     void SetPrefFloat(const std::string& key, float v) override;
     bool HasPref(const std::string& kind, const std::string& key) override;
     bool Screenshot(const std::string& file, std::string& error) override;
+    void Record(const std::string& command) override;
 
 private:
     Options options_;
@@ -98,6 +102,18 @@ private:
     std::unique_ptr<eng::TweenSystem> tweens_;
     std::unique_ptr<eng::AudioSystem> audio_;
     std::unique_ptr<eng::PrefsAutosave> autosave_;
+
+    // ---- recording and replaying
+    // The world's step, recorded with its state when recording, the hash shown every 600 frames.
+    void Step(float dt);
+    int RunReplay();
+    int RunChosen();
+    void ShowHash(const char* what, bool last);
+    std::unique_ptr<ReplayWriter> recorder_;
+    Replay replay_;
+    std::string replayError_;
+    uint64_t frames_ = 0;
+    uint64_t lastHash_ = 0;
 
     // ---- windowed runs
     bool OpenWindow();

@@ -189,9 +189,16 @@ Json ScenarioRunner::CallOperation(const std::vector<std::string>& tok, size_t& 
         i = k;
         return a;
     };
+    auto record = [&](size_t from, size_t to) {
+        std::string line = "call";
+        for (size_t k = from; k < to; ++k) line += " " + tok[k];
+        host_.Record(line);
+    };
     if (const auto* op = reg.FindStaticOperation(tok[i])) {
         const std::string name = tok[i];
+        const size_t from = i;
         Json a = args(i + 1);
+        record(from, i);
         try {
             return (*op)(a);
         } catch (const std::exception& e) {
@@ -209,7 +216,9 @@ Json ScenarioRunner::CallOperation(const std::vector<std::string>& tok, size_t& 
     const auto& ops = c->typeInfo()->operations;
     auto it = ops.find(q.substr(dot + 1));
     if (it == ops.end()) throw Error{q.substr(0, dot) + " has no operation \"" + q.substr(dot + 1) + "\""};
+    const size_t from = i;
     Json a = args(i + 2);
+    record(from, i);
     try {
         return it->second(c, a);
     } catch (const std::exception& e) {
@@ -383,6 +392,7 @@ void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
         Component* c = NeedComponent(o, tok[2].substr(0, dot));
         const eng::FieldInfo* f = c->typeInfo()->Field(tok[2].substr(dot + 1));
         if (!f) throw Error{tok[2].substr(0, dot) + " has no field \"" + tok[2].substr(dot + 1) + "\""};
+        host_.Record("set " + tok[1] + " " + tok[2] + " " + tok[3]);
         try {
             f->read(c, ParseValue(tok[3]), nullptr);
         } catch (const eng::FieldError& e) {
@@ -410,7 +420,9 @@ void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
         out_ << s << "\n";
     } else if (cmd == "timescale" && tok.size() > 1) {
         argc(1);
-        host_.world().SetTimeScale(static_cast<float>(Number(tok[1], "timescale", 0, 100)));
+        const float scale = static_cast<float>(Number(tok[1], "timescale", 0, 100));
+        host_.Record("timescale " + tok[1]);
+        host_.world().SetTimeScale(scale);
     } else if (cmd == "screenshot") {
         argc(1);
         std::string err;

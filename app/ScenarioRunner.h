@@ -32,6 +32,9 @@ public:
     virtual void SetPrefFloat(const std::string& key, float v) = 0;
     virtual bool HasPref(const std::string& kind, const std::string& key) = 0;
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+    // A command that changes the world outside the host's own calls (set, timescale,
+    // call), as a replay must redo it; before it runs.
+    virtual void Record(const std::string&) {}
 };
 
 struct ScenarioResult {

@@ -57,6 +57,10 @@ public:
     bool dirty() const { return dirty_; }
     // False when another store holds the folder: changes then stay in memory.
     bool saving() const { return !lockedOut_; }
+    // Every entry in the file format, and back (false with the reason when it is no
+    // sound store): what a replay carries to start from the same saves.
+    std::string Contents() const { return Encode(); }
+    bool SetContents(std::string_view contents, std::string& why) { return Decode(contents, why) && (dirty_ = true); }
     // Empty for a memory-only store.
     const std::filesystem::path& dir() const { return dir_; }
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# A mission played by the autoplay, recorded, replays to the same state hashes; a frame
+# changed in the file is named as the first that differs.
+set -euo pipefail
+game=$1
+dir=$2
+rm -rf "$dir"
+mkdir -p "$dir"
+"$game" --headless --data-dir "$dir/data" --autoplay 1 --record "$dir/run.rep" > "$dir/record.txt"
+"$game" --headless --replay "$dir/run.rep" > "$dir/replay.txt"
+hashes() { grep -o 'frame [0-9]* hash [0-9a-f]*' "$1"; }
+if ! diff <(hashes "$dir/record.txt") <(hashes "$dir/replay.txt"); then
+  echo "the replay's hashes differ from the recording's"; exit 1
+fi
+grep -q "replay: matches the recording" "$dir/replay.txt"
+[ "$(hashes "$dir/record.txt" | wc -l)" -ge 2 ] || { echo "too short a run to compare"; exit 1; }
+
+# The 100th frame's recorded hash, changed.
+awk '/^f / && ++n == 100 { $3 = "0123456789abcdef" } { print }' "$dir/run.rep" > "$dir/tampered.rep"
+if "$game" --headless --replay "$dir/tampered.rep" > "$dir/tampered.txt"; then
+  echo "a tampered replay passed"; exit 1
+fi
+grep -q "replay: frame 100 differs from the recording" "$dir/tampered.txt"
+echo "replay: recorded and replayed $(grep -c '^f ' "$dir/run.rep") frames alike"
