@@ -11,6 +11,7 @@ public:
     float value = 0;
     bool wholeNumbers = false;
     bool interactable = true;
+    bool showHandle = true;  // off: a plain bar that fills to the value (gauges, stats)
     Event<float> onValueChanged;
 
     // Clamps to [minValue, maxValue] (rounded with wholeNumbers) and, when the value

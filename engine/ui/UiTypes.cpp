@@ -58,6 +58,7 @@ void RegisterUiTypes() {
         f.Field("value", &Slider::value);
         f.Field("wholeNumbers", &Slider::wholeNumbers);
         f.Field("interactable", &Slider::interactable);
+        f.Field("showHandle", &Slider::showHandle);
         f.Operation("SetValue", [](Slider& s, const Json& args) {
             const Json& v = args.is_array() && args.size() == 1 ? args[0] : args;
             if (!v.is_number()) throw FieldError("SetValue expects a number, got " + args.dump());

@@ -83,9 +83,10 @@ private:
             Quad(e.rect.min, e.rect.max, {0, 0}, {1, 1}, Vec4(0), Multiply({1, 1, 1, 1}, tint, e.alpha),
                  UiDrawKind::Texture, raw->texture);
         if (const auto* slider = parts.slider; slider && slider->enabled()) {
-            const bool usable = slider->interactable && e.interactable;
+            // A bar without a handle is a gauge: it is never dimmed for taking no input.
+            const bool usable = (slider->interactable && e.interactable) || !slider->showHandle;
             SliderParts(e.rect, slider->normalizedValue(), usable ? options_.style.tints.normal : options_.style.tints.nonInteractable,
-                        e.alpha);
+                        e.alpha, slider->showHandle);
         }
         if (const auto* text = parts.text; text && text->enabled() && !text->text.empty() && text->fontSize > 0)
             Label(e.rect, *text, e.alpha);
@@ -143,16 +144,17 @@ private:
         }
     }
 
-    void SliderParts(const UiRect& r, float t, const Color& tint, float alpha) {
+    void SliderParts(const UiRect& r, float t, const Color& tint, float alpha, bool handle) {
         const UiDrawStyle& st = options_.style;
         const Vec2 size = r.size();
-        const float d = std::min(size.y, size.x);  // handle diameter
-        const float trackHalf = std::max(size.y * 0.16f, 2.0f);
+        const float d = handle ? std::min(size.y, size.x) : 0.0f;  // handle diameter
+        const float trackHalf = handle ? std::max(size.y * 0.16f, 2.0f) : size.y * 0.5f;
         const Vec2 c = r.center();
         const float handleX = r.min.x + d * 0.5f + t * std::max(size.x - d, 0.0f);
         Shape(c, {size.x * 0.5f, trackHalf}, trackHalf, 0, Multiply(st.sliderTrack, tint, alpha), 1);
         const float fill = size.x > 0 ? (handleX - r.min.x) / size.x : 0;
         Shape(c, {size.x * 0.5f, trackHalf}, trackHalf, 0, Multiply(st.sliderFill, tint, alpha), fill);
+        if (!handle) return;
         const float h = d * 0.45f;
         Shape({handleX, c.y - d * 0.04f}, Vec2(h * 1.06f), h * 1.06f, 0, Multiply({0, 0, 0, 0.25f}, tint, alpha), 1);
         Shape({handleX, c.y}, Vec2(h), h, 0, Multiply(st.sliderHandle, tint, alpha), 1);

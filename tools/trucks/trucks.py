@@ -271,6 +271,8 @@ def truck(i):
     root = obj(name, [
         comp("RigidBody", mass=m),
         comp("CarUpgrades", cCar=i, cabinList=[f"{name}/{p}" for p in painted]),
+        # Wears the colour the garage saved for it (one material per part).
+        comp("CarPaint", cCar=i, cMatList=[0] * len(painted)),
         player,
         vehicle,
         comp("VehicleSound"),

@@ -16,6 +16,8 @@ import generated  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ambience  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "garage"))
+import garage  # noqa: E402  (the garage's texts)
 
 # The city and its mission candidates come from tools/citygen (content/data/missions.json).
 CITY_TEMPLATE = "world/City"
@@ -139,6 +141,7 @@ def game_manager(root):
         cargoTPrefabList=present(CARGO_TEMPLATES[0]),
         cargoDPrefabList=present(CARGO_TEMPLATES[1]),
         cargoTDPrefabList=present(CARGO_TEMPLATES[2]),
+        garageSettings=(present(["GarageSettings"]) or [""])[0],
         PlayerMap="@PlayerMap", winSound="Win", fSound="Fail",
         carAIPrefabs=present(TRAFFIC_CARS), carAIHornList=HORNS, cInterval=1)])
 
@@ -418,9 +421,11 @@ TEXTS = {
 
 
 def text_table():
+    texts = dict(TEXTS)
+    texts.update(garage.TEXTS)
     rows = []
-    for i in range(max(TEXTS) + 1):
-        t = TEXTS.get(i)
+    for i in range(max(texts) + 1):
+        t = texts.get(i)
         rows.append({"lng1": t[0], "lng2": t[1], "lng3": t[2], "lng4": t[3]} if t else {})
     return {"object": obj("MyGameLocalization", [comp("GameLocalization", clList=rows)])}
 

@@ -24,6 +24,7 @@
 #include "engine/vehicle/DriveValues.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/MyLocalization/GameLocalization.h"
+#include "game/garage/GarageTypes.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionsTypes.h"
 #include "game/missions/MyGameManager.h"
@@ -78,6 +79,7 @@ protected:
         RegisterGameWorldTypes();
         RegisterGameMissionsTypes();
         RegisterGameWorldUiTypes();
+        RegisterGameGarageTypes();  // the trucks wear their paint
     }
     static void ResetShared() {
         eng::DriveValues::x = eng::DriveValues::y = eng::DriveValues::h = 0;
