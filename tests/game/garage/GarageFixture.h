@@ -24,7 +24,6 @@
 #include "game/truck/TruckTypes.h"
 #include "game/ui/UIClickSound.h"
 #include "game/ui/UiTypes.h"
-#include "game/world/AmbienceTypes.h"
 #include "game/world/WorldTypes.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +47,6 @@ protected:
             RegisterGameTruckTypes();
             RegisterGameGarageTypes();
             RegisterGameWorldTypes();
-            RegisterGameAmbienceTypes();
             return true;
         }();
         (void)registered;

@@ -82,7 +82,9 @@ TEST_F(GarageTest, ExactMoneyRepairsLeavingNothingAndTheButtonGoesAtOnce) {
     Open();
     const int32_t price = Rate(4) * 70;
     GameSaver::PlayerMoney(static_cast<float>(price));
+    EXPECT_TRUE(Active("Car5/Smoke"));
     ASSERT_TRUE(Press(std::string(kMain) + "/BtnRepair"));
+    EXPECT_FALSE(Active("Car5/Smoke"));
     EXPECT_EQ(GameSaver::PlayerMoney(), 0.0f);
     EXPECT_EQ(GameSaver::LoadCHP(4), 100);
     EXPECT_FALSE(Active(std::string(kMain) + "/BtnRepair"));
