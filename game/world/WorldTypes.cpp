@@ -7,7 +7,7 @@
 #include "game/world/AmbienceTypes.h"
 #include "game/world/CarAI.h"
 #include "game/world/CarHum.h"
-#include "game/world/CarPaint.h"
+#include "game/world/TrafficPaint.h"
 #include "game/world/DayNightCycle.h"
 #include "game/world/SpawnManager.h"
 #include "game/world/TrafficCarActivator.h"
@@ -56,9 +56,9 @@ void RegisterTraffic() {
         Action(f, "FixRotation", &CarAI::FixRotation);
         Action(f, "Horn", &CarAI::Horn);
     });
-    eng::RegisterComponent<CarPaint>("CarPaint", [](eng::TypeBuilder<CarPaint>& f) {
-        f.Field("palette", &CarPaint::palette);
-        f.Field("renderers", &CarPaint::renderers);
+    eng::RegisterComponent<TrafficPaint>("TrafficPaint", [](eng::TypeBuilder<TrafficPaint>& f) {
+        f.Field("palette", &TrafficPaint::palette);
+        f.Field("renderers", &TrafficPaint::renderers);
     });
     eng::RegisterComponent<CarHum>("CarHum", [](eng::TypeBuilder<CarHum>& f) {
         f.Field("range", &CarHum::range);

@@ -202,7 +202,7 @@ def car(name, p):
         comp("RigidBody", mass=100, angularDrag=0.5),
         comp("AudioSource", clip="CarHum", loop=True, playOnAwake=False, volume=0.3),
         comp("CarAI", cWheels=[f"{name}/{w['name']}" for w in wheels], lightsGo=f"{name}/Lights"),
-        comp("CarPaint", palette=p["paints"], renderers=[f"{name}/{n}:MeshRenderer" for n in painted]),
+        comp("TrafficPaint", palette=p["paints"], renderers=[f"{name}/{n}:MeshRenderer" for n in painted]),
         comp("CarHum", range=35 if shape in ("bus", "lorry") else 28),
     ], kids, tag="CarAI")
     return {"object": root}

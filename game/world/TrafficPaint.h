@@ -12,7 +12,7 @@ namespace eng {
 class MeshRenderer;
 }
 
-class CarPaint : public eng::Component {
+class TrafficPaint : public eng::Component {
 public:
     std::vector<eng::Color> palette;
     std::vector<eng::Ref<eng::MeshRenderer>> renderers;

@@ -1,9 +1,9 @@
-#include "game/world/CarPaint.h"
+#include "game/world/TrafficPaint.h"
 
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 
-void CarPaint::OnEnable() {
+void TrafficPaint::OnEnable() {
     if (palette.empty()) return;
     const int n = static_cast<int>(palette.size());
     const eng::Color c = palette[static_cast<size_t>(world().random().Range(0, n))];
