@@ -29,7 +29,7 @@ REPAIR_RATES = [8, 10, 12, 14, 16, 18, 21, 24, 28]
 
 BAY = 7.0            # metres between bays
 TRUCK_YAW = 148      # the trucks show their front three-quarters to the camera
-VIEW = (0.9, 3.3, -10.6)  # a viewpoint, from its bay's centre
+VIEW = (2.4, 3.3, -10.6)  # a viewpoint, from its bay's centre
 VIEW_PITCH = 13
 VIEW_FOV = 50
 OVERVIEW_BACK = 9   # the starting view, further back along the same look
@@ -123,6 +123,18 @@ def image(name, color, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), sprite=No
 def button(name, anchor, pos, size, color, children, pivot=None, sprite=None, **keys):
     img = comp("Image", color=color, sprite=sprite) if sprite else comp("Image", color=color)
     return obj(name, [rect(anchor, pos, size, pivot), img, comp("Button")], children, **keys)
+
+
+def icon(name, icon_name, anchor=(0.5, 0.5), pos=(0, 0), size=(60, 60), pivot=None, color="#FFFFFF", shadow=0.4):
+    """An icon alone: a see-through image that draws only its vector shape."""
+    return obj(name, [rect(anchor, pos, size, pivot),
+                      comp("Image", color="#00000000", icon=icon_name, iconColor=color, iconShadow=shadow)])
+
+
+def icon_button(name, icon_name, anchor, pos, size, color, pivot=None, scale=0.5):
+    return obj(name, [rect(anchor, pos, size, pivot),
+                      comp("Image", color=color, icon=icon_name, iconScale=scale, iconShadow=0.5),
+                      comp("Button")])
 
 
 def caption(text, font=36, color="#FFFFFF", size=None, pos=(0, 0), name="Label"):
@@ -269,18 +281,25 @@ def stats_card():
                rows + [paint])
 
 
+def wide_button(name, pos, height, color, icon_name, text, font, extra=None):
+    """A bottom-right action: icon at the left, caption beside it."""
+    kids = [icon("Icon", icon_name, (0, 0.5), (22, 0), (56, 56), (0, 0.5)),
+            label("Label", text, (0, 0.5), (90, 0), (230, 60), font, "#FFFFFF", "MiddleLeft", (0, 0.5))]
+    return button(name, (1, 0), pos, (360, height), color, kids + (extra or []), (1, 0))
+
+
 def panel_main():
-    br = (1, 0)
+    repair = wide_button("BtnRepair", (-24, 276), 96, ORANGE, "repair", "Repair", 30, [
+        label("Price", "T$0", (1, 0.5), (-20, 0), (150, 60), 30, "#FFFFFF", "MiddleRight", (1, 0.5))])
+    # The caption makes room for the price.
+    repair["children"][1]["components"][0]["fields"]["sizeDelta"] = [130, 60]
     return obj("PanelMain", [rect(stretch=True), comp("CanvasGroup")], [
-        button("BtnL", (0, 0.5), (24, 40), (110, 150), "#14202CB0", [caption("<", 64)], (0, 0.5)),
-        button("BtnR", (1, 0.5), (-24, 40), (110, 150), "#14202CB0", [caption(">", 64)], (1, 0.5)),
+        icon_button("BtnL", "arrow_left", (0, 0.5), (24, 100), (110, 130), "#14202CB0", (0, 0.5), 0.45),
+        icon_button("BtnR", "arrow_right", (1, 0.5), (-24, 100), (110, 130), "#14202CB0", (1, 0.5), 0.45),
         stats_card(),
-        button("BtnRepair", br, (-24, 276), (340, 96), ORANGE, [
-            label("Label", "Repair", (0, 0.5), (24, 0), (150, 60), 32, "#FFFFFF", "MiddleLeft", (0, 0.5)),
-            label("Price", "T$0", (1, 0.5), (-20, 0), (170, 60), 32, "#FFFFFF", "MiddleRight", (1, 0.5)),
-        ], br),
-        button("BtnUpgr", br, (-24, 164), (340, 96), BLUE, [caption("Upgrades", 34)], br),
-        button("BtnPlay", br, (-24, 24), (340, 124), GREEN, [caption("Drive", 46)], br),
+        repair,
+        wide_button("BtnUpgr", (-24, 164), 96, BLUE, "star", "Upgrades", 32),
+        wide_button("BtnPlay", (-24, 24), 124, GREEN, "play", "Drive", 44),
     ])
 
 
@@ -300,18 +319,20 @@ def level_row(n, y):
 
 def color_button(i):
     col, row = i % 6, i // 6
-    return button(f"Color{i}", (0, 1), (36 + col * 88, -120 - row * 92), (72, 72), "#FFFFFF", [
+    return button(f"Color{i}", (0, 1), (36 + col * 88, -60 - row * 96), (72, 72), "#FFFFFF", [
         image("Ring", "#FFFFFF40", size=(80, 80), sprite="Ring"),
-        image("Mark", "#FFFFFF", size=(92, 92), sprite="Ring"),
+        obj("Mark", [rect(size=(92, 92)), comp("Image", color="#FFFFFF", sprite="Ring")],
+            [icon("Check", "check", size=(40, 40), color="#FFFFFF", shadow=0.8)]),
     ], (0, 1), sprite="Circle")
 
 
 def paint_panel():
     root = "Canvas/PanelUpgr/PanelColor"
     buttons = [color_button(i) for i in range(len(PALETTE))]
-    apply_ = button("BtnUColor", (0.5, 0), (0, 24), (340, 96), GREEN, [
-        label("Caption", "Apply", (0.5, 1), (0, -8), (300, 40), 26, "#FFFFFF", "MiddleCenter", (0.5, 1)),
-        label("Price", "T$0", (0.5, 0), (0, 8), (300, 46), 32, "#FFFFFF", "MiddleCenter", (0.5, 0)),
+    apply_ = button("BtnUColor", (0.5, 0), (0, 24), (360, 96), GREEN, [
+        icon("Icon", "paint", (0, 0.5), (22, 0), (56, 56), (0, 0.5)),
+        label("Caption", "Apply", (0, 1), (90, -8), (250, 40), 26, "#FFFFFF", "MiddleLeft", (0, 1)),
+        label("Price", "T$0", (0, 0), (90, 8), (250, 46), 32, "#FFFFFF", "MiddleLeft", (0, 0)),
     ], (0.5, 0))
     return obj("PanelColor", [rect((0.5, 0), (0, 0), (600, 430), (0.5, 0)), comp("CanvasGroup"), comp(
         "UIGarageColors", btnColorList=[f"{root}/Color{i}" for i in range(len(PALETTE))],
@@ -323,9 +344,9 @@ def panel_upgr():
     root = "Canvas/PanelUpgr"
     captions = [("Engine", True), ("Gearbox", True), ("Steering", True), ("Paint", False)]
     tabs = obj("Tabs", [rect((0.5, 1), (0, -16), (600, 96), (0.5, 1))], [
-        button("BtnL", (0, 0.5), (10, 0), (60, 84), "#24364A", [caption("<", 44)], (0, 0.5)),
+        icon_button("BtnL", "arrow_left", (0, 0.5), (10, 0), (60, 84), "#24364A", (0, 0.5), 0.6),
         *[tab(i, t, bar) for i, (t, bar) in enumerate(captions)],
-        button("BtnR", (1, 0.5), (-10, 0), (60, 84), "#24364A", [caption(">", 44)], (1, 0.5)),
+        icon_button("BtnR", "arrow_right", (1, 0.5), (-10, 0), (60, 84), "#24364A", (1, 0.5), 0.6),
     ])
     upgrades = comp(
         "UIGarageUpgrades",
@@ -348,11 +369,12 @@ def panel_no_money():
     card = obj("Card", [rect(size=(680, 420)), comp("Image", color="#1E2B3AF8", sprite="Round")], [
         label("Title", "Not enough money", (0.5, 1), (0, -44), (600, 64), 44, GOLD, "MiddleCenter", (0.5, 1)),
         label("Text", "Watch a short video to get T$1,000.", (0.5, 0.5), (0, 20), (620, 60), 30, "#FFFFFF"),
-        button("BtnNoMAds", (0.5, 0), (0, 36), (360, 110), "#C98A1E", [
-            label("Label", "Watch", (0.5, 1), (0, -10), (320, 46), 34, "#FFFFFF", "MiddleCenter", (0.5, 1)),
-            label("Reward", "+T$1,000", (0.5, 0), (0, 10), (320, 46), 32, "#FFFFFF", "MiddleCenter", (0.5, 0)),
+        button("BtnNoMAds", (0.5, 0), (0, 36), (380, 110), "#C98A1E", [
+            icon("Icon", "video", (0, 0.5), (24, 0), (64, 64), (0, 0.5)),
+            label("Label", "Watch", (0, 1), (104, -10), (250, 46), 32, "#FFFFFF", "MiddleLeft", (0, 1)),
+            label("Reward", "+T$1,000", (0, 0), (104, 10), (250, 46), 32, "#FFFFFF", "MiddleLeft", (0, 0)),
         ], (0.5, 0)),
-        button("BtnNomB", (1, 1), (-16, -16), (84, 84), "#A5443B", [caption("X", 40)], (1, 1)),
+        icon_button("BtnNomB", "close", (1, 1), (-16, -16), (84, 84), "#A5443B", (1, 1), 0.45),
     ])
     return obj("PanelNoM", [rect(stretch=True), comp("Image", color="#000000A8"), comp("CanvasGroup")], [card],
                active=False)
@@ -368,10 +390,11 @@ def canvas():
         "btnNomB": "Canvas/PanelNoM/Card/BtnNomB:Button", "btnNoMAds": "Canvas/PanelNoM/Card/BtnNoMAds:Button",
         "repairSound": "Repair",
     }
-    back = button("BtnB", (0, 1), (24, -24), (110, 110), "#14202CB0", [caption("<", 56)], (0, 1))
+    back = icon_button("BtnB", "back", (0, 1), (24, -24), (110, 110), "#14202CB0", (0, 1), 0.5)
     # Drawn over the no-money panel's dimming, so a video's reward is seen arriving.
-    money = image("Money", CARD, (0.5, 1), (0, -24), (300, 70), "Pill", (0.5, 1), [
-        label("Label", "T$0", size=(280, 60), font=40, color=MONEY)])
+    money = image("Money", CARD, (0.5, 1), (0, -24), (320, 70), "Pill", (0.5, 1), [
+        icon("Icon", "money", (0, 0.5), (14, 0), (48, 48), (0, 0.5), MONEY, 0),
+        label("Label", "T$0", (0, 0.5), (70, 0), (236, 60), 40, MONEY, "MiddleCenter", (0, 0.5))])
     return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIGarage", **ui)],
                [panel_main(), panel_upgr(), back, panel_no_money(), money])
 
