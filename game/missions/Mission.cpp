@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/missions/DestinationPoint.h"
+#include "game/missions/MissionSO.h"
 #include "game/missions/MyGameManager.h"
 #include "game/state/AnalyticsManager.h"
 #include "game/state/GameSaver.h"
@@ -67,6 +68,7 @@ void Mission::StartMission() {
     SetCargo();
     SetCargoDamage(0);
     if (MiniMapMarker* marker = MiniMapMarker::miniMapMarker.get()) marker->ShowMarker();
+    MissionSO::SetBp();  // the mission's gunners wake as the drive begins
     AnalyticsManager::StartLevel(GameSaver::CLevel());
 }
 

@@ -1,6 +1,7 @@
 #include "game/missions/MissionSO.h"
 
 #include "engine/core/World.h"
+#include "game/missions/GunnerAI.h"
 #include "game/state/GameSaver.h"
 
 MissionSO* MissionSO::Instance() {
@@ -25,5 +26,7 @@ int32_t MissionSO::GetActivaMission() {
 }
 
 void MissionSO::SetBp() {
-    // The world has no gunners yet, so there is nobody to initialize.
+    eng::World* world = eng::World::Current();
+    if (!world) return;
+    for (GunnerAI* g : world->FindObjectsOfType<GunnerAI>()) g->Init();
 }

@@ -15,7 +15,8 @@ public:
     static std::vector<eng::Object*> GetMissions();
     // The index of the first mission active in the hierarchy, else the saved CLevel.
     static int32_t GetActivaMission();
-    // Initializes every active gunner of the scene (none exist yet).
+    // Initializes every active gunner of the scene (the current mission's); run when the
+    // mission starts.
     static void SetBp();
 
     void OnCreate() override { missionSO = this; }

@@ -1,7 +1,10 @@
 #include "game/missions/MissionsTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/missions/DestinationPoint.h"
+#include "game/missions/GunnerAI.h"
+#include "game/missions/GunnerAnimator.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionSO.h"
 #include "game/missions/MyGameManager.h"
@@ -54,6 +57,39 @@ void RegisterGameMissionsTypes() {
         f.Field("activeM", &DestinationPoint::activeM);
     });
     eng::RegisterComponent<MissionSO>("MissionSO");
+    eng::RegisterComponent<GunnerAI>("GunnerAI", [](TypeBuilder<GunnerAI>& f) {
+        f.Field("detectRange", &GunnerAI::detectRange);
+        f.Field("shootTime", &GunnerAI::shootTime);
+        f.Field("damage", &GunnerAI::damage);
+        f.Field("attackTransform", &GunnerAI::attackTransform);
+        f.Field("particleGO", &GunnerAI::particleGO);
+        f.Field("hitParticlePrefab", &GunnerAI::hitParticlePrefab);
+        f.Field("detectSoundList", &GunnerAI::detectSoundList);
+        f.Field("playerTransform", &GunnerAI::playerTransform);
+        f.Field("anim", &GunnerAI::anim);
+        f.Field("aSource", &GunnerAI::aSource);
+        f.Field("distance", &GunnerAI::distance);
+        f.Field("startShoot", &GunnerAI::startShoot);
+        f.Field("setDetect", &GunnerAI::setDetect);
+        f.Field("detectSound", &GunnerAI::detectSound);
+        f.Field("setAI", &GunnerAI::setAI);
+        f.Operation("Init", [](GunnerAI& g, const Json&) {
+            g.Init();
+            return Json();
+        });
+        f.Operation("CheckDistance", [](GunnerAI& g, const Json&) {
+            g.CheckDistance();
+            return Json();
+        });
+    });
+    eng::RegisterComponent<GunnerAnimator>("GunnerAnimator", [](TypeBuilder<GunnerAnimator>& f) {
+        f.Field("arms", &GunnerAnimator::arms);
+        f.Field("restPitch", &GunnerAnimator::restPitch);
+        f.Field("aimPitch", &GunnerAnimator::aimPitch);
+        f.Field("raiseSpeed", &GunnerAnimator::raiseSpeed);
+        f.Field("kick", &GunnerAnimator::kick);
+        f.Field("kickDecay", &GunnerAnimator::kickDecay);
+    });
     eng::RegisterComponent<MyGameManager>("MyGameManager", [](TypeBuilder<MyGameManager>& f) {
         f.Field("missionMoneyKMTime", &MyGameManager::missionMoneyKMTime);
         f.Field("missionMoneyKMDamage", &MyGameManager::missionMoneyKMDamage);
@@ -91,6 +127,10 @@ void RegisterGameMissionsTypes() {
     AddMissionOperation("DoneMission", [](Mission& m, const Json&) { m.DoneMission(); });
     auto& reg = eng::TypeRegistry::Get();
     reg.AddStaticOperation("Mission.cMissionMoney", [](const Json&) { return Json(Mission::cMissionMoney); });
+    reg.AddStaticOperation("MissionSO.SetBp", [](const Json&) {
+        MissionSO::SetBp();
+        return Json();
+    });
     reg.AddStaticOperation("MissionSO.GetActivaMission", [](const Json&) { return Json(MissionSO::GetActivaMission()); });
     reg.AddStaticOperation("MissionSO.missionCount",
                            [](const Json&) { return Json(static_cast<int32_t>(MissionSO::GetMissions().size())); });

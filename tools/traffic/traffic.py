@@ -208,6 +208,66 @@ def car(name, p):
     return {"object": root}
 
 
+# ---------------------------------------------------------------- gunners
+
+# Per gunner: clothes, skin, and how far it sees (a rooftop sees further than a corner).
+GUNNERS = {
+    "GunnerRoof": dict(jacket="#3C4A2E", trousers="#2B2F26", skin="#C99A76", cap="#22261E", detect=42),
+    "GunnerCorner": dict(jacket="#5A2E2E", trousers="#26262B", skin="#8D6446", cap="#111114", detect=32),
+}
+
+
+def gunner(name, g):
+    # The root stands in the mission; "Aim" is the upper body that turns to the truck (the
+    # gunner's own transform), "Arms" the shoulders the animator raises and kicks.
+    arms = obj("Arms", children=[
+        box("ArmL", [-0.26, -0.08, 0.0], [-0.16, 0.04, 0.42], g["jacket"]),
+        box("ArmR", [0.16, -0.08, 0.0], [0.26, 0.04, 0.42], g["jacket"]),
+        box("HandL", [-0.1, -0.1, 0.42], [0.0, 0.0, 0.52], g["skin"]),
+        box("Stock", [0.02, -0.12, 0.05], [0.1, 0.0, 0.35], "#4A3422"),
+        box("Rifle", [0.03, -0.08, 0.3], [0.09, -0.02, 0.85], "#1E1E20"),
+        box("Magazine", [0.04, -0.22, 0.45], [0.08, -0.08, 0.53], "#1E1E20"),
+        obj("Muzzle", position=[0.06, -0.05, 0.9]),
+        obj("Flash", [comp("ParticleEmitter", rate=0, burst=10, duration=0.05, lifetime=0.09, speed=4, spread=18,
+                           size=0.22, endSize=0.5, color="#FFE27AFF", endColor="#FF8A2000", additive=True)],
+            [obj("Smoke", [comp("ParticleEmitter", rate=0, burst=4, duration=0.05, lifetime=0.9, speed=0.6,
+                                spread=30, size=0.12, endSize=0.6, color="#B8B8B880", endColor="#B8B8B800",
+                                gravity=-0.05)])],
+            position=[0.06, -0.05, 0.92], active=False),
+    ], position=[0, 0.42, 0.05])
+    aim = obj("Aim", [
+        comp("GunnerAI", detectRange=g["detect"], shootTime=3, damage=10, attackTransform=f"{name}/Aim/Arms/Muzzle",
+             particleGO=f"{name}/Aim/Arms/Flash", hitParticlePrefab="@gunners/HitSparks",
+             detectSoundList=["GunCock", "Whistle"]),
+        comp("GunnerAnimator", arms=f"{name}/Aim/Arms"),
+        comp("AudioSource", playOnAwake=False, volume=0.8),
+    ], [
+        box("Torso", [-0.2, 0.0, -0.12], [0.2, 0.55, 0.12], g["jacket"]),
+        obj("Head", [comp("MeshRenderer", mesh="Sphere", color=g["skin"])], position=[0, 0.7, 0],
+            scale=[0.24, 0.27, 0.24]),
+        box("Cap", [-0.13, 0.78, -0.13], [0.13, 0.86, 0.16], g["cap"]),
+        arms,
+    ], position=[0, 0.9, 0])
+    root = obj(name, [comp("CapsuleCollider", radius=0.3, height=1.8, center=[0, 0.9, 0])], [
+        box("LegL", [-0.18, 0.0, -0.09], [-0.03, 0.9, 0.09], g["trousers"]),
+        box("LegR", [0.03, 0.0, -0.09], [0.18, 0.9, 0.09], g["trousers"]),
+        box("Belt", [-0.2, 0.82, -0.11], [0.2, 0.92, 0.11], "#1A1A1A"),
+        aim,
+    ])
+    return {"object": root}
+
+
+def hit_sparks():
+    return {"object": obj("HitSparks", [
+        comp("ParticleEmitter", rate=0, burst=24, duration=0.05, lifetime=0.35, speed=6, spread=55, size=0.07,
+             endSize=0.02, color="#FFD27AFF", endColor="#FF5A1000", gravity=1.2, stretch=0.04, additive=True),
+    ], [
+        obj("Flash", [comp("Halo", color="#FFC06090", size=0.9)]),
+        obj("Dust", [comp("ParticleEmitter", rate=0, burst=5, duration=0.05, lifetime=0.5, speed=1, spread=60,
+                          size=0.15, endSize=0.6, color="#9A8E7C90", endColor="#9A8E7C00")]),
+    ])}
+
+
 def dump(data):
     return json.dumps(data, ensure_ascii=False, indent=1) + "\n"
 
@@ -216,6 +276,9 @@ def outputs(root):
     out = {}
     for name, p in CARS.items():
         out[f"templates/traffic/{name}.json"] = dump(car(name, p))
+    for name, g in GUNNERS.items():
+        out[f"templates/gunners/{name}.json"] = dump(gunner(name, g))
+    out["templates/gunners/HitSparks.json"] = dump(hit_sparks())
     return out
 
 

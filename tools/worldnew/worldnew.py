@@ -15,6 +15,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import generated  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gunners  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ambience  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "garage"))
 import garage  # noqa: E402  (the garage's texts)
@@ -110,6 +113,7 @@ def missions(root):
     with open(os.path.join(root, MISSION_DATA), encoding="utf-8") as f:
         candidates = json.load(f)["missions"]
     kids = []
+    placed = gunners.gunners(root, candidates)
     for i, c in enumerate(candidates):
         (sx, sy, sz), (dx, dy, dz), heading = c["start"], c["destination"], c["heading"]
         # The destination in the mission object's own frame (it is turned by the heading).
@@ -120,7 +124,7 @@ def missions(root):
         fields.update(OVERRIDES.get(i, {}))
         dest = obj("Destination", [comp("BoxCollider", isTrigger=True, size=[4, 4, 4]), comp("DestinationPoint")],
                    position=local)
-        kids.append(obj(f"Mission{i}", [comp("Mission", **fields)], [dest], active=False,
+        kids.append(obj(f"Mission{i}", [comp("Mission", **fields)], [dest] + placed.get(i, []), active=False,
                         position=[sx, sy, sz], rotation=[0, heading, 0]))
     return obj("Missions", [comp("MissionSO")], kids)
 
