@@ -21,6 +21,9 @@ public:
     Color skyZenithColor{0.30f, 0.52f, 0.85f, 1};
     Color skyHorizonColor{0.75f, 0.84f, 0.93f, 1};
     Color skyGroundColor{0.52f, 0.55f, 0.56f, 1};
+    // Rain on the ground, 0 (dry) to 1: surfaces facing up darken and take on a sheen of
+    // the sky, as wet asphalt does.
+    float wetness = 0;
     // Linear fog towards the tinted horizon colour; it ends at the far clip plane at the
     // latest, so the end of the view fades instead of cutting off.
     bool fog = true;

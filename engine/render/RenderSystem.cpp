@@ -49,6 +49,7 @@ struct LitProgram {
     GlProgram program;
     GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, emission = -1, cameraPosition = -1;
     GLint fogColor = -1, fog = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
+    GLint wetness = -1;
     GLint shadowMatrix = -1, shadowNormalOffset = -1, shadowMap = -1, shadowStrength = -1, shadowFade = -1;
     GLint pointCount = -1, pointPosition = -1, pointColor = -1;
     uint64_t passSerial = 0;  // the camera pass whose uniforms it holds
@@ -67,6 +68,7 @@ struct LitProgram {
         sunColor = p.Uniform("uSunColor");
         ambientSky = p.Uniform("uAmbientSky");
         ambientGround = p.Uniform("uAmbientGround");
+        wetness = p.Uniform("uWetness");
         shadowMatrix = p.Uniform("uShadowMatrix");
         shadowNormalOffset = p.Uniform("uShadowNormalOffset");
         shadowMap = p.Uniform("uShadowMap");
@@ -87,6 +89,7 @@ struct Environment {
     Vec3 sunColor{0};
     float shadowStrength = 0;
     Vec3 ambientSky{0}, ambientGround{0};
+    float wetness = 0;
     Vec3 zenith{0}, horizon{0}, ground{0};
     bool fog = false;
     float fogStart = 0, fogEnd = 0;
@@ -434,6 +437,7 @@ void RenderSystem::Impl::GatherEnvironment(const RenderRegistry* reg) {
     env_ = {};
     env_.ambientSky = Rgb(s.ambientColor);
     env_.ambientGround = Rgb(s.ambientGroundColor);
+    env_.wetness = math::Clamp01(s.wetness);
     env_.zenith = Tinted(s.skyZenithColor, s.skyTint);
     env_.horizon = Tinted(s.skyHorizonColor, s.skyTint);
     env_.ground = Tinted(s.skyGroundColor, s.skyTint);
@@ -659,6 +663,7 @@ void RenderSystem::Impl::UsePassUniforms(LitProgram& p) {
     SetVec3(p.sunColor, env_.sunColor);
     SetVec3(p.ambientSky, env_.ambientSky);
     SetVec3(p.ambientGround, env_.ambientGround);
+    if (p.wetness >= 0) glUniform1f(p.wetness, env_.wetness);
     if (p.shadowMatrix >= 0) {
         SetMat4(p.shadowMatrix, shadowMatrix_);
         glUniform1f(p.shadowNormalOffset, shadowTexel_ * 1.5f);

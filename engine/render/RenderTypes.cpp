@@ -46,6 +46,7 @@ void RegisterRenderTypes() {
         f.Field("ambientColor", &RenderSettings::ambientColor);
         f.Field("ambientGroundColor", &RenderSettings::ambientGroundColor);
         f.Field("skyTint", &RenderSettings::skyTint);
+        f.Field("wetness", &RenderSettings::wetness);
         f.Field("skyZenithColor", &RenderSettings::skyZenithColor);
         f.Field("skyHorizonColor", &RenderSettings::skyHorizonColor);
         f.Field("skyGroundColor", &RenderSettings::skyGroundColor);

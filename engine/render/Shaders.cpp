@@ -43,6 +43,7 @@ uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;      // colour x intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform float uWetness;
 #endif
 #ifdef SHADOWS
 in vec3 vShadowCoord;
@@ -79,6 +80,10 @@ void main() {
     }
 #endif
     color *= light;
+    // Wet ground: darker, with a sheen of the sky that grows towards grazing angles.
+    float wet = uWetness * smoothstep(0.75, 0.95, n.y);
+    float grazing = 1.0 - abs(dot(normalize(uCameraPosition - vWorldPos), n));
+    color = mix(color, color * 0.55 + uFogColor * (0.08 + 0.3 * grazing * grazing), wet);
 #endif
     color += uEmission;
     float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
