@@ -73,9 +73,36 @@ private:
         if (!Until(5, [&] { return world().FindObjectOfType<UIMainMenu>() != nullptr; })) return false;
         Look();
         if (!Press(world().FindObjectOfType<UIMainMenu>()->btnContinue)) return false;
+        return Garage();
+    }
+
+    // In the garage: repairs the chosen truck when it is damaged and the money covers the
+    // price it shows, then drives off with it.
+    bool Garage() {
         if (!Until(5, [&] { return world().FindObjectOfType<UIGarage>() != nullptr; })) return false;
         Look();
-        return Press(world().FindObjectOfType<UIGarage>()->btnPlay);
+        UIGarage& garage = *world().FindObjectOfType<UIGarage>();
+        const int32_t car = garage.cCar;
+        const int32_t health = GameSaver::LoadCHP(car);
+        const int32_t price = UIGarage::RepairPrice(car);
+        if (garage.btnRepair && garage.btnRepair->object()->activeInHierarchy() &&
+            GameSaver::PlayerMoney() >= static_cast<float>(price)) {
+            if (!Press(garage.btnRepair)) return false;
+            out_ << "garage: truck " << car << " repaired from " << health << "% for " << UIWorld::FormatMoney(price)
+                 << "\n";
+            Look();
+        }
+        return Press(garage.btnPlay);
+    }
+
+    // A player who sees the truck damaged at a mission's start pauses and goes to the
+    // garage: the briefing covers the pause button, so the drive has begun.
+    bool ToGarage(UIWorld& ui) {
+        Look();
+        if (!Press(ui.btnPause)) return false;
+        Look();
+        if (!Press(ui.btnPExit)) return false;
+        return Garage();
     }
 
     // 0 delivered, 1 failed, 2 stuck.
@@ -92,6 +119,14 @@ private:
         if (!Press(ui.btnMStart)) return Stuck("the briefing's button");
         Look();
         if (!Press(ui.btnStoreContinue)) return Stuck("the boosts panel's button");
+        if (!garageVisited_ && GameSaver::LoadCHP(GameSaver::PlayerCCar()) < UIGarage::kFullHealth) {
+            garageVisited_ = true;
+            eng::Ref<Mission> left(&m);
+            if (!ToGarage(ui)) return Stuck("the way to the garage and back");
+            if (!Until(5, [&] { return !left && Mission::cMission; })) return Stuck("the world did not load again");
+            return PlayMission(n);
+        }
+        garageVisited_ = false;
         const double start = world().time().time;
         if (!Drive(m)) return Stuck("no truck to drive");
 
@@ -145,6 +180,7 @@ private:
         out_ << line << "\n";
     }
 
+    bool garageVisited_ = false;  // for this mission: the next start drives on, repaired or not
     ScenarioHost& host_;
     const AutoplaySettings& s_;
     std::ostream& out_;

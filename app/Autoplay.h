@@ -2,7 +2,9 @@
 // Plays missions end to end as a player would, through the real buttons: main menu
 // continue, garage play, briefing, boosts continue, the drive itself by the autopilot
 // (along the road graph when the world has one, else straight to the destination), then
-// the done panel's continue or the failed panel's restart. One line per mission.
+// the done panel's continue or the failed panel's restart. When a mission starts with the
+// truck damaged, it pauses, goes to the garage, repairs if the money covers it and drives
+// back. One line per mission, one per repair.
 #include "app/ScenarioRunner.h"
 
 #include <iosfwd>
