@@ -3,8 +3,51 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
+#include "game/MyLocalization/LoadingTips.h"
+#include "game/MyLocalization/LocalizationText.h"
 
 int32_t GameLocalization::cgl = -1;
+
+void eng::FieldCodec<std::vector<CLStruct>>::Read(std::vector<CLStruct>& v, const Json& j, RefResolver* res) {
+    if (!j.is_array()) detail::Expected("list of text rows", j);
+    v.clear();
+    int64_t next = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& row = j[i];
+        const std::string where = "[" + std::to_string(i) + "]";
+        if (!row.is_object()) throw FieldError(where + ": expected a text row, got " + detail::JsonKind(row));
+        Json texts = row;
+        int64_t id = next;
+        if (auto it = row.find("id"); it != row.end()) {
+            if (!it->is_number_integer()) throw FieldError(where + ": id: expected int, got " + detail::JsonKind(*it));
+            id = it->get<int64_t>();
+            texts.erase("id");
+            if (id < next)
+                throw FieldError(where + ": id " + std::to_string(id) + " comes after id " + std::to_string(next - 1) +
+                                 " (keep the rows in id order, each id once)");
+            if (id > 100000) throw FieldError(where + ": id " + std::to_string(id) + " is past 100000");
+        }
+        v.resize(static_cast<size_t>(id) + 1);
+        try {
+            FieldCodec<CLStruct>::Read(v.back(), texts, res);
+        } catch (const FieldError& e) {
+            throw FieldError(where + " (id " + std::to_string(id) + "): " + e.what());
+        }
+        next = id + 1;
+    }
+}
+
+eng::Json eng::FieldCodec<std::vector<CLStruct>>::Write(const std::vector<CLStruct>& v, const RefResolver* res) {
+    Json a = Json::array();
+    for (size_t i = 0; i < v.size(); ++i) {
+        const CLStruct& row = v[i];
+        if (row.lng1.empty() && row.lng2.empty() && row.lng3.empty() && row.lng4.empty()) continue;
+        Json r = {{"id", i}};
+        r.update(FieldCodec<CLStruct>::Write(row, res));
+        a.push_back(std::move(r));
+    }
+    return a;
+}
 
 void GameLocalization::OnCreate() {
     cl = this;
@@ -59,5 +102,13 @@ void GameLocalization::SavedCGL(int32_t a) { eng::Services::prefs().SetInt("CGL"
 void RegisterGameLocalizationTypes() {
     eng::RegisterComponent<GameLocalization>("GameLocalization", [](eng::TypeBuilder<GameLocalization>& f) {
         f.Field("clList", &GameLocalization::clList);
+    });
+    eng::RegisterComponent<LocalizationText>("LocalizationText", [](eng::TypeBuilder<LocalizationText>& f) {
+        f.Field("cId", &LocalizationText::cId);
+        f.Field("toUpper", &LocalizationText::toUpper);
+    });
+    eng::RegisterComponent<LoadingTips>("LoadingTips", [](eng::TypeBuilder<LoadingTips>& f) {
+        f.Field("labelTips", &LoadingTips::labelTips);
+        f.Field("tipsIdList", &LoadingTips::tipsIdList);
     });
 }

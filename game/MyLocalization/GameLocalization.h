@@ -22,6 +22,17 @@ struct CLStruct {
     }
 };
 
+// The table file lists rows in id order, one a line; a row may name its id ("id": 300) and
+// rows without one follow the previous row, so ids nobody uses need no placeholder rows.
+// Loaded, the list is dense: row n is id n.
+template <>
+struct eng::FieldCodec<std::vector<CLStruct>> {
+    static const char* Name() { return "text rows"; }
+    static void Read(std::vector<CLStruct>& v, const Json& j, RefResolver* res);
+    static Json Write(const std::vector<CLStruct>& v, const RefResolver* res);
+    static void Remap(std::vector<CLStruct>&, const RemapTable&) {}
+};
+
 class GameLocalization : public eng::Component {
 public:
     static constexpr const char* kResourceName = "MyGameLocalization";
@@ -45,5 +56,5 @@ public:
     void OnCreate() override;
 };
 
-// Registers the table's component type, so the resource can be loaded.
+// Registers the table and the localized label and tip label types.
 void RegisterGameLocalizationTypes();

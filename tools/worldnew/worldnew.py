@@ -19,8 +19,6 @@ import gunners  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ambience  # noqa: E402
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "garage"))
-import garage  # noqa: E402  (the garage's texts)
 
 # The city and its mission candidates come from tools/citygen (content/data/missions.json).
 CITY_TEMPLATE = "world/City"
@@ -67,15 +65,30 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=Fal
                 pivot=list(pivot if pivot else anchor), anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def label(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=32, color="#FFFFFF",
+# Text ids (content/templates/MyGameLocalization.json) of the labels placed here; a label
+# whose text is listed translates itself, the others are written by code.
+TEXT_IDS = {
+    "New delivery": 200, "Go": 201, "Boosts": 202, "Fix cargo": 203, "Speed": 204, "Repair": 205,
+    "The first boost is free": 206, "Drive": 207, "Delivered!": 208, "x2 (video)": 209, "Continue": 2,
+    "Mission failed": 210, "The cargo did not make it.": 211, "Restart": 212, "Skip (video)": 213,
+    "Paused": 214, "Resume": 215, "Garage": 216, "Gas": 72, "Brake": 73, "Hand": 217,
+    "Against the clock": 218, "Fragile cargo": 219, "Fragile, against the clock": 220, "Explosive cargo": 221,
+    "Explosive, against the clock": 222, "AD": 223,
+}
+
+
+def localized_text(text, font, color, align="MiddleCenter"):
+    t = [comp("Text", text=text, fontSize=font, color=color, alignment=align)]
+    return t + ([comp("LocalizationText", cId=TEXT_IDS[text])] if text in TEXT_IDS else [])
+
+
+def label(name, text_, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=32, color="#FFFFFF",
           align="MiddleCenter", **keys):
-    return obj(name, [rect(anchor, pos, size),
-                      comp("Text", text=text, fontSize=font, color=color, alignment=align)], **keys)
+    return obj(name, [rect(anchor, pos, size)] + localized_text(text_, font, color, align), **keys)
 
 
-def fill_label(text, font=36):
-    return obj("Label", [rect(stretch=True),
-                         comp("Text", text=text, fontSize=font, color="#FFFFFF", alignment="MiddleCenter")])
+def fill_label(text_, font=36):
+    return obj("Label", [rect(stretch=True)] + localized_text(text_, font, "#FFFFFF"))
 
 
 def button(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(320, 110), color="#2E9E4F", font=36,
@@ -228,8 +241,7 @@ def mission_panels():
     ])
     boost = lambda name, text, x: button(name, text, (0.5, 0.5), (x, 20), (200, 200), "#3B6EA5", 30, children=[
         obj("Badge", [rect((1, 1), (-10, -10), (96, 56), (1, 1)), comp("Image", color="#FFD34D")],
-            [obj("Label", [rect(stretch=True), comp("Text", text="AD", fontSize=28, color="#1E2B3A",
-                                                      alignment="MiddleCenter")])], active=False)])
+            [obj("Label", [rect(stretch=True)] + localized_text("AD", 28, "#1E2B3A"))], active=False)])
     store = panel("PanelStore", "Boosts", [
         boost("BtnCargo", "Fix cargo", -230), boost("BtnSpeed", "Speed", 0), boost("BtnRepair", "Repair", 230),
         label("LabelFree", "The first boost is free", (0.5, 0.5), (0, -120), (600, 50), 28, "#C8D2DC"),
@@ -393,6 +405,7 @@ def dp_marker():
     ])}
 
 
+# The world's texts; tools/texts/texts.py writes them into the text table.
 TEXTS = {
     76: ("Reward", "Награда", "奖励", "Recompensa"),
     121: ("Deliver the cargo before the time runs out!", "Доставьте груз, пока не вышло время!",
@@ -424,16 +437,6 @@ TEXTS = {
 }
 
 
-def text_table():
-    texts = dict(TEXTS)
-    texts.update(garage.TEXTS)
-    rows = []
-    for i in range(max(texts) + 1):
-        t = texts.get(i)
-        rows.append({"lng1": t[0], "lng2": t[1], "lng3": t[2], "lng4": t[3]} if t else {})
-    return {"object": obj("MyGameLocalization", [comp("GameLocalization", clList=rows)])}
-
-
 def dump(data):
     return json.dumps(data, ensure_ascii=False, indent=1) + "\n"
 
@@ -444,7 +447,6 @@ def outputs(root):
         "templates/mapTarget.json": dump(map_target()),
         "templates/DPMarker.json": dump(dp_marker()),
         "templates/PlayerMap.json": dump(player_map()),
-        "templates/MyGameLocalization.json": dump(text_table()),
         **{path: dump(data) for path, data in ambience.templates().items()},
     }
 
