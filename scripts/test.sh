@@ -14,3 +14,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRUCK_WERROR=ON -DT
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The code that crosses threads (the frame queue, the ad networks and their game side)
+# under ThreadSanitizer; only those targets, to keep the run short.
+tsan_tests="test_frame_queue test_ads"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUCK_WERROR=ON -DTRUCK_TSAN=ON -DTRUCK_BENCH=OFF
+cmake --build build-tsan -j "$jobs" --target $tsan_tests
+for t in $tsan_tests; do
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$(find build-tsan/tests -type f -name "$t" -perm -u+x | head -n 1)"
+done

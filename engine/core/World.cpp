@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/FrameQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -643,6 +644,7 @@ void World::Step(float realDt) {
     const float clamped = std::min(realDt, time_.maxFrameDelta);
 
     for (System* s : systems_) s->BeginFrame();
+    FrameQueue::Main().Drain();
     RunStarts();
 
     stepAccumulator_ += static_cast<double>(clamped) * time_.timeScale;

@@ -1,7 +1,8 @@
 #pragma once
 // The world: every live object, the current scene, game time, timers, routines and the
 // frame loop. One frame (Step) runs, in this order:
-//   1. systems' BeginFrame (input events)
+//   1. systems' BeginFrame (input events), then the frame queue (FrameQueue::Main: reports
+//      and reward actions handed over from other threads, e.g. the ad networks')
 //   2. OnStart of components enabled since the last start pass
 //   3. fixed steps, as many as scaled time demands: OnFixedUpdate of every component,
 //      then systems' FixedStep (physics step, then collision and trigger reports)
