@@ -1,16 +1,26 @@
 #include "game/world/AmbienceTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/world/AIScript.h"
+#include "game/world/CenterOfMass.h"
+#include "game/world/ChildSpinner.h"
 #include "game/world/DayNightCycle.h"
+#include "game/world/FloatingMarker.h"
 #include "game/world/GarageSmoke.h"
+#include "game/world/HaloBlinker.h"
 #include "game/world/LevelMusic.h"
 #include "game/world/MusicMenu.h"
+#include "game/world/PlayerPositionFollower.h"
+#include "game/world/PlayerYawFollower.h"
+#include "game/world/Spinner.h"
 #include "game/world/WeatherSetter.h"
 
 using eng::Json;
 using eng::TypeBuilder;
 
 void RegisterGameAmbienceTypes() {
+    eng::RegisterAnimTypes();  // the pedestrians' animator
     eng::RegisterComponent<LevelMusic>("LevelMusic", [](TypeBuilder<LevelMusic>& f) {
         f.Field("levelMusicClips", &LevelMusic::levelMusicClips);
         f.Field("a", &LevelMusic::a);
@@ -89,5 +99,36 @@ void RegisterGameAmbienceTypes() {
             g.SetSmoke();
             return Json();
         });
+    });
+    eng::RegisterComponent<AIScript>("AIScript", [](TypeBuilder<AIScript>& f) {
+        f.Field("startAnimation", &AIScript::startAnimation);
+    });
+    eng::RegisterComponent<ChildSpinner>("ChildSpinner");
+    eng::RegisterComponent<Spinner>("Spinner", [](TypeBuilder<Spinner>& f) {
+        f.Field("go", &Spinner::go);
+        f.Field("rotationAxis", &Spinner::rotationAxis);
+        f.Field("rotateSpeed", &Spinner::rotateSpeed);
+        f.Field("local", &Spinner::local);
+    });
+    eng::RegisterComponent<HaloBlinker>("HaloBlinker", [](TypeBuilder<HaloBlinker>& f) {
+        f.Field("timer", &HaloBlinker::timer);
+        f.Field("go", &HaloBlinker::go);
+        f.Field("a", &HaloBlinker::a);
+    });
+    eng::RegisterComponent<CenterOfMass>("CenterOfMass", [](TypeBuilder<CenterOfMass>& f) {
+        f.Field("com", &CenterOfMass::com);
+    });
+    eng::RegisterComponent<PlayerYawFollower>("PlayerYawFollower", [](TypeBuilder<PlayerYawFollower>& f) {
+        f.Field("pTranfsorm", &PlayerYawFollower::pTranfsorm);
+        f.Field("myTranfsorm", &PlayerYawFollower::myTranfsorm);
+    });
+    eng::RegisterComponent<PlayerPositionFollower>("PlayerPositionFollower",
+                                                   [](TypeBuilder<PlayerPositionFollower>& f) {
+                                                       f.Field("myTransform", &PlayerPositionFollower::myTransform);
+                                                       f.Field("pTransform", &PlayerPositionFollower::pTransform);
+                                                   });
+    eng::RegisterComponent<FloatingMarker>("FloatingMarker", [](TypeBuilder<FloatingMarker>& f) {
+        f.Field("goTransform", &FloatingMarker::goTransform);
+        f.Field("cameraTransform", &FloatingMarker::cameraTransform);
     });
 }
