@@ -35,7 +35,7 @@ VIEW_FOV = 50
 OVERVIEW_BACK = 9   # the starting view, further back along the same look
 PLATE = 0.12         # turntable height
 
-# Text ids: the spec's fixed ones first, then the garage's own range (350-399).
+# Text ids: the fixed shared ones first, then the garage's own range (350-399).
 T_BELOW, T_NOW = 126, 127
 T_DRIVE, T_UPGRADES, T_REPAIR, T_POWER, T_LOAD, T_HANDLING, T_PAINT = 350, 351, 352, 353, 354, 355, 356
 T_ENGINE, T_GEARBOX, T_STEERING = 357, 358, 359
