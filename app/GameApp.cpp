@@ -237,6 +237,7 @@ eng::InputBindings DrivingBindings() {
             case Control::Camera: return ReferencedObject(w, "UIWorld", "btnCamera");
             case Control::Light: return ReferencedObject(w, "UIWorld", "btnLight");
             case Control::Map: return ReferencedObject(w, "UIWorld", "btnMap");
+            case Control::MapClose: return ReferencedObject(w, "UIWorld", "btnMapX");
             case Control::Pause: return ReferencedObject(w, "UIWorld", "btnPause");
             default: return nullptr;
         }
@@ -488,6 +489,23 @@ bool GameApp::Screenshot(const std::string& file, std::string& error) {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (!render_->Screenshot(file)) {
         error = "cannot write the screenshot " + file;
+        return false;
+    }
+    return true;
+}
+
+bool GameApp::Key(const std::string& name, bool down, std::string& error) {
+    const eng::Key k = eng::KeyFromName(name);
+    if (k == eng::Key::Unknown) {
+        error = "no key named \"" + name + "\" (A ... Z, Num0 ... Num9, Space, Escape, Up, F11 ...)";
+        return false;
+    }
+    if (!window_) {
+        error = "keys need a window (run without --headless)";
+        return false;
+    }
+    if (!eng::EventPump::PushKey(k, down)) {
+        error = std::string("the window's event queue took no ") + name;
         return false;
     }
     return true;

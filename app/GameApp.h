@@ -90,6 +90,7 @@ public:
     bool HasPref(const std::string& kind, const std::string& key) override;
     bool Screenshot(const std::string& file, std::string& error) override;
     void Record(const std::string& command) override;
+    bool Key(const std::string& name, bool down, std::string& error) override;
 
 private:
     Options options_;

@@ -384,6 +384,17 @@ void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
         // A finger on a disabled button does nothing, and the script goes on, as play would.
         const bool ok = cmd == "hold" ? host_.Hold(o, err) : cmd == "release" ? host_.Release(o, err) : host_.Click(o, err);
         if (!ok) out_ << "note line " << line_ << ": " << cmd << " did nothing: " << err << "\n";
+    } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
+        // Through the window's event queue, as the keyboard: "key" is a press and a
+        // release, a frame each.
+        argc(1);
+        std::string err;
+        const std::string name = Unquote(tok[1]);
+        for (const bool down : {true, false}) {
+            if ((cmd == "keydown" && !down) || (cmd == "keyup" && down)) continue;
+            if (!host_.Key(name, down, err)) throw Error{err};
+            host_.StepFrames(1);
+        }
     } else if (cmd == "set") {
         argc(3);
         Object* o = Need(tok[1]);

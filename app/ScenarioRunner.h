@@ -35,6 +35,8 @@ public:
     // A command that changes the world outside the host's own calls (set, timescale,
     // call), as a replay must redo it; before it runs.
     virtual void Record(const std::string&) {}
+    // A key going down or up through the window's event queue (window runs only).
+    virtual bool Key(const std::string& name, bool down, std::string& error) = 0;
 };
 
 struct ScenarioResult {

@@ -1,6 +1,7 @@
 #include "engine/input/InputRouter.h"
 
 #include "engine/core/Object.h"
+#include "engine/input/UiHitTest.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -149,14 +150,9 @@ void InputRouter::HandleKey(const PlatformEvent& e) {
             if (commands_.quit) commands_.quit();
             return;
         }
-        if (!ctrl && !alt) switch (k) {
-                case eng::Key::C: Click(Control::Camera); break;
-                case eng::Key::L: Click(Control::Light); break;
-                case eng::Key::M: Click(Control::Map); break;
-                case eng::Key::Escape:
-                case eng::Key::AcBack: Click(Control::Pause); break;
-                default: break;
-            }
+        if (!ctrl && !alt)
+            for (Action a : kAllActions)
+                if (std::ranges::find(keyMap_.Keys(a), k) != keyMap_.Keys(a).end()) PressAction(a);
     }
     keys_.insert(k);
     UpdateHolds();
@@ -166,14 +162,14 @@ void InputRouter::HandleController(const PlatformEvent& e) {
     const auto& c = e.controller;
     switch (e.type) {
         case PlatformEventType::ControllerButtonDown:
+            gamepadSeen_ = true;
             padButtons_.insert(c.button);
-            if (c.button == ControllerButton::Start) Click(Control::Pause);
-            if (c.button == ControllerButton::Y) Click(Control::Camera);
-            if (c.button == ControllerButton::X) Click(Control::Light);
-            if (c.button == ControllerButton::Back) Click(Control::Map);
+            for (Action a : kAllActions)
+                if (std::ranges::find(keyMap_.Buttons(a), c.button) != keyMap_.Buttons(a).end()) PressAction(a);
             break;
         case PlatformEventType::ControllerButtonUp: padButtons_.erase(c.button); break;
         case PlatformEventType::ControllerAxis:
+            if (std::abs(c.value) > kStickHeld) gamepadSeen_ = true;
             if (c.axis == ControllerAxis::LeftX) leftStickX_ = c.value;
             if (c.axis == ControllerAxis::RightX) rightStickX_ = c.value;
             if (c.axis == ControllerAxis::TriggerLeft) leftTrigger_ = c.value;
@@ -188,11 +184,65 @@ void InputRouter::HandleController(const PlatformEvent& e) {
     UpdateHolds();
 }
 
+void InputRouter::SetKeyMap(KeyMap map) {
+    keyMap_ = std::move(map);
+    UpdateHolds();
+}
+
+bool InputRouter::ActionHeld(Action a) const {
+    for (eng::Key k : keyMap_.Keys(a))
+        if (KeyHeld(k)) return true;
+    for (ControllerButton b : keyMap_.Buttons(a))
+        if (PadHeld(b)) return true;
+    return false;
+}
+
+void InputRouter::PressAction(Action a) {
+    switch (a) {
+        case Action::Camera: Click(Control::Camera); return;
+        case Action::Light: Click(Control::Light); return;
+        case Action::Map:
+            if (Object* open = bound(Control::Map); open && Reachable(open))
+                Click(Control::Map);
+            else
+                Click(Control::MapClose);
+            return;
+        case Action::Back: Back(); return;
+        default: return;  // held, not pressed
+    }
+}
+
+bool InputRouter::Reachable(const Object* control) {
+    if (!control) return false;
+    const auto* button = control->GetComponent<Button>();
+    const auto* pe = control->GetComponent<PointerEvents>();
+    const auto* wheel = control->GetComponent<SteeringWheel>();
+    if (!(button && button->IsPressable()) && !(pe && AcceptsInput(*pe)) && !(wheel && AcceptsInput(*wheel)))
+        return false;
+    const UiLayout& layout = Layout();
+    const std::optional<UiRect> rect = layout.RectOnScreen(control);
+    return rect && ControlOf(layout, HitTest(layout, rect->center())) == control;
+}
+
+void InputRouter::Back() {
+    // The topmost panel's way out: the last-drawn cancel button that is not covered.
+    const UiLayout& layout = Layout();
+    std::vector<Object*> cancels;
+    for (const UiElement& e : layout.elements())
+        if (e.parts.button && e.parts.button->cancel && !layout.canvases()[e.canvas].worldSpace) cancels.push_back(e.object);
+    for (auto it = cancels.rbegin(); it != cancels.rend(); ++it)
+        if (Reachable(*it)) {
+            (*it)->GetComponent<Button>()->Press();
+            return;
+        }
+    Click(Control::Pause);
+}
+
 void InputRouter::Click(Control c) {
     Ref<Object>& slot = bound_[static_cast<size_t>(c)];
     if (!slot) slot = Resolve(c);  // made after the scene loaded, or gone with an old one
     Object* o = slot.get();
-    if (!o) return;
+    if (!o || !Reachable(o)) return;
     if (auto* pe = o->GetComponent<PointerEvents>())
         if (const uint64_t token = pointers_.HoldEvents(*pe)) pointers_.ReleaseEvents(token);
     if (auto* b = o->GetComponent<Button>()) b->Press();
@@ -206,14 +256,12 @@ bool InputRouter::WheelMode() {
 }
 
 void InputRouter::UpdateHolds() {
-    using K = eng::Key;
-    using B = ControllerButton;
     const bool wheelMode = WheelMode();
-    SetHold(Control::Gas, KeyHeld(K::W) || KeyHeld(K::Up) || PadHeld(B::DpadUp) || rightTrigger_ > kTriggerHeld);
-    SetHold(Control::Brake, KeyHeld(K::S) || KeyHeld(K::Down) || PadHeld(B::DpadDown) || leftTrigger_ > kTriggerHeld);
-    SetHold(Control::Left, !wheelMode && (KeyHeld(K::A) || KeyHeld(K::Left) || PadHeld(B::DpadLeft) || leftStickX_ < -kStickHeld));
-    SetHold(Control::Right, !wheelMode && (KeyHeld(K::D) || KeyHeld(K::Right) || PadHeld(B::DpadRight) || leftStickX_ > kStickHeld));
-    SetHold(Control::Handbrake, KeyHeld(K::Space) || PadHeld(B::A));
+    SetHold(Control::Gas, ActionHeld(Action::Gas) || rightTrigger_ > kTriggerHeld);
+    SetHold(Control::Brake, ActionHeld(Action::Brake) || leftTrigger_ > kTriggerHeld);
+    SetHold(Control::Left, !wheelMode && (ActionHeld(Action::Left) || leftStickX_ < -kStickHeld));
+    SetHold(Control::Right, !wheelMode && (ActionHeld(Action::Right) || leftStickX_ > kStickHeld));
+    SetHold(Control::Handbrake, ActionHeld(Action::Handbrake));
 }
 
 void InputRouter::SetHold(Control c, bool held) {
@@ -225,8 +273,8 @@ void InputRouter::SetHold(Control c, bool held) {
     }
     h.held = true;
     if (h.token) return;
-    // Tried again every frame while refused: the control may start taking input (a panel closes).
-    if (auto* pe = On<PointerEvents>(bound(c))) h.token = pointers_.HoldEvents(*pe);
+    // Tried again every frame while refused: the control may come out from under a panel.
+    if (auto* pe = On<PointerEvents>(bound(c)); pe && Reachable(pe->object())) h.token = pointers_.HoldEvents(*pe);
 }
 
 void InputRouter::BeginFrame() {
@@ -237,12 +285,9 @@ void InputRouter::BeginFrame() {
 }
 
 void InputRouter::TurnWheel(float dt) {
-    using K = eng::Key;
-    using B = ControllerButton;
     float want = 0;
     if (WheelMode()) {
-        const bool left = KeyHeld(K::A) || KeyHeld(K::Left) || PadHeld(B::DpadLeft);
-        const bool right = KeyHeld(K::D) || KeyHeld(K::Right) || PadHeld(B::DpadRight);
+        const bool left = ActionHeld(Action::Left), right = ActionHeld(Action::Right);
         want = std::abs(leftStickX_) > kStickDead ? leftStickX_ : static_cast<float>(right) - static_cast<float>(left);
     }
     auto* wheel = On<SteeringWheel>(bound(Control::SteeringWheel));
@@ -252,7 +297,7 @@ void InputRouter::TurnWheel(float dt) {
     }
     if (want == 0 || !wheel) return;
     if (!turnedWheel_) {
-        if (wheel->held() || !wheel->PointerDown({0, 1})) return;  // a finger has it
+        if (wheel->held() || !Reachable(wheel->object()) || !wheel->PointerDown({0, 1})) return;  // a finger has it
         turnedWheel_ = wheel;
         wheelPointerAngle_ = 0;
     }
@@ -271,7 +316,7 @@ void InputRouter::TurnWheel(float dt) {
 
 void InputRouter::EmulateTilt(float dt) {
     if (accelerometerSeen_) return;
-    const float keys = static_cast<float>(KeyHeld(eng::Key::E)) - static_cast<float>(KeyHeld(eng::Key::Q));
+    const float keys = static_cast<float>(ActionHeld(Action::TiltRight)) - static_cast<float>(ActionHeld(Action::TiltLeft));
     const float target = std::abs(rightStickX_) > kStickDead ? rightStickX_ : keys;
     tilt_ = math::MoveTowards(tilt_, target, kTiltRate * dt);
     const float x = kTiltAcceleration * tilt_;

@@ -8,18 +8,20 @@
 // PointerRouter; mouse events the platform made from touches are skipped). Dragging with
 // the right mouse button anywhere drags the bound touch pad (the camera).
 //
-// Keys and gamepad act through the same on-screen controls the game reads:
-//   W / Up / right trigger / d-pad up        hold the gas control's pointer
-//   S / Down / left trigger / d-pad down     hold the brake
-//   A, D / Left, Right / d-pad / left stick  hold the left and right steering buttons;
-//                                            where those are hidden and a steering wheel
-//                                            takes input, they and the stick turn the wheel
-//   Space / gamepad A (south)                hold the handbrake
-//   C / gamepad Y    press camera            L / gamepad X     press light
-//   M / gamepad Back press map               Esc, phone back / gamepad Start  press pause
-//   Q, E / right stick x   tilt, written as the device's acceleration while no real
-//                          accelerometer has reported (a real one writes it too)
-//   F11, Alt+Enter   commands.toggleFullscreen      Ctrl+Q   commands.quit
+// Keys and gamepad act through the same on-screen controls the game reads, and only on
+// what a finger could reach: a control under a panel (its centre is covered) ignores its
+// key. The key table (KeyMap, InputBindings.h) says which keys and buttons do what:
+//   Gas, Brake          hold the gas / brake control's pointer (also the triggers)
+//   Left, Right         hold the steering buttons (also the left stick); where those are
+//                       hidden and a steering wheel takes input, they turn the wheel
+//   Handbrake           hold the handbrake
+//   Camera, Light       press the camera / light button
+//   Map                 press the map button, or the map's close button when it is open
+//   Back                press the topmost reachable button marked `cancel` (a panel's
+//                       way out); with none, the pause button
+//   TiltLeft, TiltRight tilt (also the right stick), written as the device's
+//                       acceleration while no real accelerometer has reported
+//   F11, Alt+Enter      commands.toggleFullscreen      Ctrl+Q   commands.quit
 // A "press" is a full click: pointer down and up, then the button's press.
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
@@ -53,6 +55,13 @@ public:
     void SetBindings(InputBindings bindings);
     void Rebind();
     Object* bound(Control c) const { return bound_[static_cast<size_t>(c)].get(); }
+    void SetKeyMap(KeyMap map);
+    const KeyMap& keyMap() const { return keyMap_; }
+    // Whether a finger could press this control now: it takes input and is the topmost
+    // control at its own centre.
+    bool Reachable(const Object* control);
+    // Whether a gamepad has been connected or used since the start.
+    bool gamepadSeen() const { return gamepadSeen_; }
     void SetCommands(InputCommands commands) { commands_ = std::move(commands); }
     // The drawable in pixels and the pixels per window point (mouse positions are points).
     void SetScreen(glm::ivec2 drawablePixels, float pixelsPerPoint);
@@ -82,6 +91,9 @@ private:
     void HandleKey(const PlatformEvent& e);
     void HandleController(const PlatformEvent& e);
     void Click(Control c);
+    void PressAction(Action a);
+    void Back();
+    bool ActionHeld(Action a) const;
     Object* Resolve(Control c);
     void UpdateHolds();
     void SetHold(Control c, bool held);
@@ -96,6 +108,8 @@ private:
     World& world_;
     InputBindings bindings_;
     InputCommands commands_;
+    KeyMap keyMap_ = KeyMap::Defaults();
+    bool gamepadSeen_ = false;
     std::array<Ref<Object>, kControlCount> bound_;
     std::array<VirtualHold, kControlCount> holds_;
     PointerRouter pointers_;

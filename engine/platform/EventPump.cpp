@@ -123,6 +123,18 @@ bool TranslateWindowEvent(const SDL_WindowEvent& w, PlatformEvent& out) {
 
 }  // namespace
 
+bool EventPump::PushKey(Key k, bool down) {
+    const int32_t code = PlatformCodeOf(k);
+    if (!code) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = code;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    e.key.windowID = 0;
+    return SDL_PushEvent(&e) == 1;
+}
+
 bool EventPump::Translate(const SDL_Event& in, PlatformEvent& out) {
     out = PlatformEvent{};
     out.timeMs = in.common.timestamp;

@@ -29,6 +29,9 @@ public:
 
     // The engine event for a platform event; false for events the engine does not use.
     static bool Translate(const SDL_Event& in, PlatformEvent& out);
+    // Puts a key press or release into the platform's own queue, as the keyboard would
+    // (scenarios and tests drive the window's real event path this way).
+    static bool PushKey(Key k, bool down);
 
 private:
     std::unordered_map<int32_t, _SDL_GameController*> controllers_;

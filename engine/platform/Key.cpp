@@ -83,6 +83,14 @@ Key KeyFromName(std::string_view name) {
     return Key::Unknown;
 }
 
+int32_t PlatformCodeOf(Key k) {
+    if (k >= Key::A && k <= Key::Z) return SDLK_a + (static_cast<int>(k) - static_cast<int>(Key::A));
+    if (k >= Key::Num0 && k <= Key::Num9) return SDLK_0 + (static_cast<int>(k) - static_cast<int>(Key::Num0));
+    for (const KeyEntry& e : kNamedKeys)
+        if (e.key == k) return e.code;
+    return 0;
+}
+
 Key KeyFromPlatformCode(int32_t code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));

@@ -22,5 +22,7 @@ const char* KeyName(Key k);
 Key KeyFromName(std::string_view name);
 // The key of a platform key code, or Key::Unknown.
 Key KeyFromPlatformCode(int32_t code);
+// The platform key code of a key; 0 for Unknown.
+int32_t PlatformCodeOf(Key k);
 
 }  // namespace eng

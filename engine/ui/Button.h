@@ -7,6 +7,9 @@ namespace eng {
 class Button : public Component {
 public:
     bool interactable = true;
+    // The way out of its panel: the back key (Esc, the phone's back button) presses the
+    // topmost such button a finger could reach.
+    bool cancel = false;
     Event<> onClick;
 
     // Runs the press handlers if the button takes input: it is interactable, enabled,

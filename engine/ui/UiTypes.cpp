@@ -50,6 +50,7 @@ void RegisterUiTypes() {
     RegisterComponent<RawImage>("RawImage", [](TypeBuilder<RawImage>& f) { f.Field("texture", &RawImage::texture); });
     RegisterComponent<Button>("Button", [](TypeBuilder<Button>& f) {
         f.Field("interactable", &Button::interactable);
+        f.Field("cancel", &Button::cancel);
         f.Operation("Press", [](Button& b, const Json&) { return Json(b.Press()); });
     });
     RegisterComponent<Slider>("Slider", [](TypeBuilder<Slider>& f) {

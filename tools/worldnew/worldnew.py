@@ -91,17 +91,30 @@ def fill_label(text_, font=36):
     return obj("Label", [rect(stretch=True)] + localized_text(text_, font, "#FFFFFF"))
 
 
+# The way out of each world panel: the back key (Esc, the phone's back button) presses it.
+CANCEL = {"BtnPResume", "BtnMapX", "BtnMStart", "BtnStoreContinue", "BtnMDContinue", "BtnMFRestart"}
+
+
 def button(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(320, 110), color="#2E9E4F", font=36,
            extra=None, children=None, icon=None, **keys):
     kids = list(children or []) + ([fill_label(text, font)] if text else [])
     image = comp("Image", color=color, icon=icon, iconScale=0.58, iconShadow=0.5) if icon else comp("Image", color=color)
-    return obj(name, [rect(anchor, pos, size), image, comp("Button")] + (extra or []), kids, **keys)
+    press = comp("Button", cancel=True) if name in CANCEL else comp("Button")
+    return obj(name, [rect(anchor, pos, size), image, press] + (extra or []), kids, **keys)
 
 
-def hold_button(name, text, anchor, pos, size=(150, 150), steering=False, color="#FFFFFF40"):
+# The house look of controls over the street: a solid dark body on a shadow, a white icon.
+CONTROL = "#1F2833E0"
+PEDAL = "#DCE2EA"
+
+
+def hold_button(name, icon, anchor, pos, size, steering=False, color=CONTROL, sprite="Circle", scale=0.5,
+                icon_color="#FFFFFF"):
+    # A pedal is its own plate (no body behind it); the whole rectangle still takes the thumb.
     hold = comp("HoldInput", lrBtn=True) if steering else comp("HoldInput")
-    return obj(name, [rect(anchor, pos, size), comp("Image", color=color), comp("PointerEvents"), hold],
-               [fill_label(text, 40)])
+    image = comp("Image", color=color, sprite=sprite, icon=icon, iconScale=scale, iconColor=icon_color,
+                 iconShadow=0.6)
+    return obj(name, [rect(anchor, pos, size, anchor), image, comp("PointerEvents"), hold])
 
 
 def panel(name, title, children, size=(760, 520), active=False, extra=None):
@@ -199,9 +212,15 @@ def minimap():
                [obj("Marker", [rect(size=(1, 1)), comp("MiniMapMarker")], [arrow])])
 
 
+# Thumb room: clear of a 20:9 phone's rounded corners and cut-outs, and of the screen's
+# bottom edge where system gestures start.
+SIDE = 64
+BOTTOM = 40
+
+
 def controls():
     bl, br = (0, 0), (1, 0)
-    wheel = obj("SteeringWheel", [rect(bl, (40, 40), (300, 300), bl), comp("Image", color="#FFFFFF40"),
+    wheel = obj("SteeringWheel", [rect(bl, (SIDE - 10, BOTTOM - 10), (300, 300), bl), comp("Image", color="#F2F4F7F0"),
                                   comp("SteeringWheel")], active=False)
     return obj("Controls", [rect(stretch=True), comp(
         "MobileControlsBinder",
@@ -209,13 +228,16 @@ def controls():
         leftButton="Canvas/Controls/BtnLeft", rightButton="Canvas/Controls/BtnRight",
         steeringWheel="Canvas/Controls/SteeringWheel", handbrakeButton="Canvas/Controls/BtnHandbrake",
         touchPad="Canvas/Controls/MyTouchPad")], [
-        obj("MyTouchPad", [rect((0.5, 0.5), (0, 40), (640, 360)), comp("TouchPad")]),
-        hold_button("BtnLeft", "<", bl, (40, 40), steering=True),
-        hold_button("BtnRight", ">", bl, (220, 40), steering=True),
+        obj("MyTouchPad", [rect((0.5, 0.5), (0, 20), (600, 300)), comp("TouchPad")]),
+        hold_button("BtnLeft", "left", bl, (SIDE, BOTTOM), (160, 160), steering=True, scale=0.46),
+        hold_button("BtnRight", "right", bl, (SIDE + 190, BOTTOM), (160, 160), steering=True, scale=0.46),
         wheel,
-        hold_button("BtnBrake", "Brake", br, (-220, 40)),
-        hold_button("BtnGas", "Gas", br, (-40, 40), (150, 190)),
-        hold_button("BtnHandbrake", "Hand", br, (-130, 250), (150, 110)),
+        hold_button("BtnGas", "gas", br, (-SIDE, BOTTOM), (130, 220), color="#00000000", scale=1.62,
+                    icon_color=PEDAL),
+        hold_button("BtnBrake", "brake", br, (-SIDE - 150, BOTTOM), (170, 150), color="#00000000", scale=1.12,
+                    icon_color=PEDAL),
+        hold_button("BtnHandbrake", "handbrake", br, (-SIDE - 175, BOTTOM + 175), (120, 120), color="#8E2F2FE6",
+                    scale=0.56),
     ])
 
 

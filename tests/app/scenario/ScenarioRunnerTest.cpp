@@ -75,6 +75,10 @@ public:
         err = "no window";
         return false;
     }
+    bool Key(const std::string&, bool, std::string& err) override {
+        err = "no window";
+        return false;
+    }
 };
 
 class ScenarioTest : public ::testing::Test {

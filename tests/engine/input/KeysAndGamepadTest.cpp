@@ -232,3 +232,86 @@ TEST_F(ControlsTest, LosingFocusLetsHeldKeysGo) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// A modal panel: a full-screen backdrop with its way-out button.
+class PanelKeysTest : public ControlsTest {
+protected:
+    Object* OpenPanel(const std::string& name, Counts& closeN) {
+        Object* panel = Rect(name, nullptr, {0.5f, 0.5f}, {0, 0}, {4000, 4000});
+        panel->AddComponent<Image>();
+        AddButton("Close", {0.5f, 0.5f}, {0, 0}, {200, 100}, closeN, panel)->GetComponent<Button>()->cancel = true;
+        return panel;
+    }
+};
+
+TEST_F(PanelKeysTest, ShortcutsAndHeldKeysDoNothingUnderAPanel) {
+    Counts closeN;
+    Object* panel = OpenPanel("Panel", closeN);
+    Press(Key::C);
+    Press(Key::W);
+    Frames(2);
+    EXPECT_EQ(cameraN.clicks, 0);
+    EXPECT_FALSE(Held(gas));
+    // The panel goes: the held key takes the gas as a finger would.
+    panel->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(Held(gas));
+    Press(Key::C);
+    EXPECT_EQ(cameraN.clicks, 1);
+}
+
+TEST_F(PanelKeysTest, BackTakesTheTopmostPanelsWayOutOrPauses) {
+    Counts lowerN, upperN;
+    Object* lower = OpenPanel("Lower", lowerN);
+    Object* upper = OpenPanel("Upper", upperN);
+    Press(Key::Escape);
+    EXPECT_EQ(upperN.clicks, 1);
+    EXPECT_EQ(lowerN.clicks, 0);
+    EXPECT_EQ(pauseN.clicks, 0) << "no pause panel over a panel";
+    upper->SetActive(false);
+    PadButton(ControllerButton::B, true);
+    EXPECT_EQ(lowerN.clicks, 1);
+    lower->SetActive(false);
+    Press(Key::Escape);
+    EXPECT_EQ(pauseN.clicks, 1);
+}
+
+TEST_F(PanelKeysTest, TheMapKeyOpensTheMapAndClosesIt) {
+    Counts mapN, closeN;
+    AddButton("BtnMap", {0, 1}, {200, -70}, {100, 100}, mapN);
+    Object* view = OpenPanel("MapView", closeN);
+    view->SetActive(false);
+    InputBindings b;
+    b.map = "Canvas/BtnMap";
+    b.mapClose = "Canvas/MapView/Close";
+    router->SetBindings(b);
+    Press(Key::M);
+    view->SetActive(true);  // as the map button would
+    Press(Key::M);
+    EXPECT_EQ(mapN.clicks, 1);
+    EXPECT_EQ(closeN.clicks, 1);
+}
+
+TEST_F(PanelKeysTest, TheKeyTableCanBeRemapped) {
+    KeyMap map = KeyMap::Defaults();
+    map.Keys(Action::Camera) = {Key::V};
+    map.Buttons(Action::Camera) = {ControllerButton::LeftShoulder};
+    map.Keys(Action::Gas) = {Key::I};
+    router->SetKeyMap(map);
+    Press(Key::C);
+    Press(Key::V);
+    PadButton(ControllerButton::LeftShoulder, true);
+    EXPECT_EQ(cameraN.clicks, 2);
+    Press(Key::W);
+    Frames(1);
+    EXPECT_FALSE(Held(gas));
+    Press(Key::I);
+    Frames(1);
+    EXPECT_TRUE(Held(gas));
+}
+
+}  // namespace
+}  // namespace eng::test
