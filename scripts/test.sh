@@ -17,7 +17,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # The code that crosses threads (the frame queue, the ad networks and their game side)
 # under ThreadSanitizer; only those targets, to keep the run short.
-tsan_tests="test_frame_queue test_ads"
+tsan_tests="test_frame_queue test_ads test_game_ads"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUCK_WERROR=ON -DTRUCK_TSAN=ON -DTRUCK_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target $tsan_tests
 for t in $tsan_tests; do

@@ -1,4 +1,5 @@
 #pragma once
-// Scenario operations of the advertising facade: "AdsManager.Init", and the flags
-// "AdsManager.init" and "AdsManager.adsType" (read only).
+// Scenario operations of the advertising facade: "AdsManager.Init", "AdsNetworkB.SetGDPR
+// true|false", and the flags "AdsManager.init", "AdsManager.adsType",
+// "AdsNetworkA.RewIsLoaded", "AdsNetworkB.RewIsLoaded" (read only).
 void RegisterGameAdsTypes();

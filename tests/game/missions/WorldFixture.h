@@ -18,7 +18,6 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
-#include "game/Ads/AdsManager.h"
 #include "game/MyLocalization/GameLocalization.h"
 #include "game/garage/GarageTypes.h"
 #include "game/missions/Mission.h"
@@ -31,6 +30,7 @@
 #include "game/ui/WorldUiTypes.h"
 #include "game/world/CityTypes.h"
 #include "game/world/WorldTypes.h"
+#include "tests/game/Ads/AdsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,7 @@ protected:
         UIWorld::aus.clear();
         Mission::cMissionMoney = 0;
         UIClickSound::init = false;
-        AdsManager::init = false;
-        AdsManager::adsType = false;
+        ResetAds();
         previousSink_ = eng::SetLogSink([this](eng::LogLevel level, std::string_view line) {
             if (level == eng::LogLevel::Error) errors.emplace_back(line);
             lines.emplace_back(line);

@@ -1,6 +1,6 @@
-#include "game/Ads/AdsManager.h"
 #include "game/state/LevelLoader.h"
 #include "game/state/StateTypes.h"
+#include "tests/game/Ads/AdsTestSupport.h"
 #include "tests/game/state/SceneFixture.h"
 
 namespace {
@@ -9,8 +9,7 @@ class LevelLoaderTest : public SceneTest {
 protected:
     LevelLoaderTest() {
         RegisterGameStateTypes();
-        AdsManager::init = false;
-        AdsManager::adsType = false;
+        ResetAds();
         Write("templates/CanvasLoading.json", R"({ "object": { "name": "CanvasLoading" } })");
         Write("scenes/StartScene.json", R"({ "objects": [ { "name": "Start", "components": [ { "type": "StartSceneScript" } ] } ] })");
         for (const char* scene : {"MainMenuScene", "GarageScene", "WorldNew"}) WriteMarkerScene(scene);
@@ -104,8 +103,7 @@ TEST_F(LevelLoaderTest, TheStartSceneStartsAdvertisingThenMovesToTheMainMenu) {
 }
 
 TEST(AdsManagerTest, WithoutAVideoTheRewardNeverRunsAndTheTurnStillPasses) {
-    AdsManager::init = false;
-    AdsManager::adsType = false;
+    ResetAds();
     bool rewarded = false;
     AdsManager::ShowRewardedAd([&] { rewarded = true; });
     EXPECT_TRUE(AdsManager::init);
@@ -113,6 +111,7 @@ TEST(AdsManagerTest, WithoutAVideoTheRewardNeverRunsAndTheTurnStillPasses) {
     AdsManager::ShowRewardedAd([&] { rewarded = true; });
     EXPECT_FALSE(AdsManager::adsType);
     EXPECT_FALSE(rewarded);
+    ResetAds();
 }
 
 TEST_F(LevelLoaderTest, ScenarioOperationsLoadByName) {
