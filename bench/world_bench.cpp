@@ -3,7 +3,8 @@
 // and, where a window opens (skipped otherwise), the frame at 1280 x 720 for each
 // graphics level: frame time with the driver's work, the CPU part of the frame (the
 // world's step, without waiting for the GPU) split into the game's part and the part spent
-// submitting draws (render system and driver), draw calls and triangles.
+// submitting draws (render system and driver), draw calls and triangles; and the draw
+// calls of the chase view at level 2 in every mission, against their goal.
 #include "bench/WorldScene.h"
 #include "engine/render/QualitySettings.h"
 
@@ -13,6 +14,8 @@
 namespace {
 
 using namespace bench;
+
+constexpr int kDrawCallGoal = 200;  // a world frame at level 2, chase view
 
 void BM_WorldSceneLoad(benchmark::State& state) {
     WorldScene scene(false);
@@ -77,6 +80,7 @@ void BM_WorldFrameWindowed(benchmark::State& state) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["shadow_draws"] = s.shadowDrawCalls;
+    state.counters["draw_goal"] = kDrawCallGoal;
     eng::QualitySettings::Get() = saved;
 }
 BENCHMARK(BM_WorldFrameWindowed)
@@ -85,5 +89,53 @@ BENCHMARK(BM_WorldFrameWindowed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->UseRealTime();
+
+// Every mission's start at level 2, driven off for a second and a half (drawn only for the
+// last frames, to keep the run short): the most draw calls of a frame in any of them.
+void BM_WorldDrawCallsEveryMission(benchmark::State& state) {
+    const eng::QualitySettings saved = eng::QualitySettings::Get();
+    WorldScene scene(true);
+    if (!scene.window) {
+        state.SkipWithError(("no window: " + scene.error).c_str());
+        return;
+    }
+    GameSaver::CShadows(2);
+    int most = 0, worst = -1, missions = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        for (int32_t m = 0;; ++m) {
+            GameSaver::CLevel(m);
+            scene.world.RemoveSystem(scene.render.get());
+            if (!scene.Load() || !scene.StartMission()) {
+                state.SkipWithError(scene.error.c_str());
+                return;
+            }
+            if (GameSaver::CLevel() != m) break;  // past the last mission, the list wraps to 0
+            for (int i = 0; i < 90; ++i) {
+                WorldScene::Cruise();
+                scene.world.Step(kFrame);
+            }
+            scene.world.AddSystem(scene.render.get());
+            int frameMost = 0;
+            for (int i = 0; i < 6; ++i) {
+                WorldScene::Cruise();
+                scene.world.Step(kFrame);
+                scene.window->Swap();
+                // The first frame also fills the full map's texture once.
+                if (i > 0) frameMost = std::max(frameMost, scene.render->stats().drawCalls);
+            }
+            sum += frameMost;
+            ++missions;
+            if (frameMost > most) most = frameMost, worst = m;
+        }
+    }
+    state.counters["missions"] = missions;
+    state.counters["max_draw_calls"] = most;
+    state.counters["worst_mission"] = worst;
+    state.counters["mean_draw_calls"] = missions ? sum / missions : 0;
+    state.counters["draw_goal"] = kDrawCallGoal;
+    eng::QualitySettings::Get() = saved;
+}
+BENCHMARK(BM_WorldDrawCallsEveryMission)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -47,6 +47,8 @@ void GlMesh::Upload(const std::vector<Vertex>& vertices, const std::vector<uint3
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     } else {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -60,7 +62,12 @@ void GlMesh::Upload(const std::vector<Vertex>& vertices, const std::vector<uint3
 
 void GlMesh::Upload(const Mesh& mesh) {
     std::vector<Vertex> v(mesh.positions.size());
-    for (size_t i = 0; i < v.size(); ++i) v[i] = {mesh.positions[i], mesh.normals[i], mesh.uvs[i]};
+    for (size_t i = 0; i < v.size(); ++i) {
+        v[i].position = mesh.positions[i];
+        v[i].normal = mesh.normals[i];
+        if (!mesh.uvs.empty()) v[i].uv = mesh.uvs[i];
+        if (!mesh.colors.empty()) v[i].color = PackColor(mesh.colors[i]);
+    }
     Upload(v, mesh.indices);
 }
 

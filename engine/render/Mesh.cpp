@@ -41,6 +41,8 @@ std::string Mesh::Validate() const {
         return std::to_string(uvs.size()) + " uvs for " + std::to_string(n) + " positions";
     if (indices.empty() || indices.size() % 3 != 0)
         return std::to_string(indices.size()) + " indices: need a positive multiple of 3 (one triangle per 3)";
+    if (!colors.empty() && colors.size() != n)
+        return std::to_string(colors.size()) + " colors for " + std::to_string(n) + " positions";
     for (size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= n)
             return "index " + std::to_string(i) + " is " + std::to_string(indices[i]) + " but there are only " +

@@ -31,6 +31,10 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;  // one per position, or empty to compute smooth ones
     std::vector<Vec2> uvs;      // one per position, or empty
+    // One per position, or empty (white). The renderer's colour multiplies them, so one
+    // mesh can carry a whole block of differently coloured things in one draw. Their
+    // alpha is not used: transparency is the renderer's.
+    std::vector<Color> colors;
     std::vector<uint32_t> indices;
     Aabb bounds;
 

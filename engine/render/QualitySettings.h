@@ -5,7 +5,8 @@
 
 namespace eng {
 
-enum class ShadowQuality { Disable, HardOnly };
+// Soft: the shadow map is filtered over several texels, so edges blur instead of stepping.
+enum class ShadowQuality { Disable, HardOnly, Soft };
 enum class ShadowResolution { Medium, High };  // 1024 and 2048 texels square
 
 struct QualitySettings {

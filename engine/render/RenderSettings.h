@@ -24,8 +24,9 @@ public:
     // Rain on the ground, 0 (dry) to 1: surfaces facing up darken and take on a sheen of
     // the sky, as wet asphalt does.
     float wetness = 0;
-    // Linear fog towards the tinted horizon colour; it ends at the far clip plane at the
-    // latest, so the end of the view fades instead of cutting off.
+    // Haze towards the tinted sky behind each point, growing with the square of the way
+    // from the start to the end distance; it ends at the far clip plane at the latest, so
+    // the end of the view fades into the sky instead of cutting off.
     bool fog = true;
     float fogStartDistance = 60;
     float fogEndDistance = 400;

@@ -29,6 +29,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace eng {
@@ -43,12 +44,12 @@ constexpr float kBatchCellSize = 64;
 constexpr float kShadowFadeStart = 0.8f;
 constexpr GLint kShadowTextureUnit = 1;
 
-enum VariantBits { kUnlit = 1, kShadows = 2, kPointLights = 4 };
+enum VariantBits { kUnlit = 1, kShadows = 2, kPointLights = 4, kSoftShadows = 8 };
 
 struct LitProgram {
     GlProgram program;
     GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, emission = -1, cameraPosition = -1;
-    GLint fogColor = -1, fog = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
+    GLint skyZenith = -1, skyHorizon = -1, skyGround = -1, fog = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
     GLint wetness = -1;
     GLint shadowMatrix = -1, shadowNormalOffset = -1, shadowMap = -1, shadowStrength = -1, shadowFade = -1;
     GLint pointCount = -1, pointPosition = -1, pointColor = -1;
@@ -62,7 +63,9 @@ struct LitProgram {
         color = p.Uniform("uColor");
         emission = p.Uniform("uEmission");
         cameraPosition = p.Uniform("uCameraPosition");
-        fogColor = p.Uniform("uFogColor");
+        skyZenith = p.Uniform("uSkyZenith");
+        skyHorizon = p.Uniform("uSkyHorizon");
+        skyGround = p.Uniform("uSkyGround");
         fog = p.Uniform("uFog");
         sunDirection = p.Uniform("uSunDirection");
         sunColor = p.Uniform("uSunColor");
@@ -142,7 +145,18 @@ struct SpriteInstance {
     Vec4 streak;
 };
 
+// Renderers drawn one by one whose bounds span fewer pixels than this are skipped.
+constexpr float kMinPixels = 3;
+
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+float DistanceTo(const Aabb& box, const Vec3& p) { return glm::distance(glm::clamp(p, box.min, box.max), p); }
+
+// Pixels that one metre covers at one metre's distance (perspective) or anywhere (orthographic).
+float PixelsPerMetre(const Camera& camera, float viewportHeight) {
+    if (camera.orthographic) return viewportHeight / (2 * std::max(camera.orthographicSize, 1e-3f));
+    return viewportHeight / (2 * std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * math::kDeg2Rad));
+}
 Vec3 Tinted(const Color& c, const Color& tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b}; }
 
 uint64_t KeyOf(const Handled& h) {
@@ -179,6 +193,7 @@ public:
     RenderStats stats_;
     uint64_t drawnAtSwap_ = std::numeric_limits<uint64_t>::max();
     std::map<std::string, GlTarget> renderTextures_;
+    std::set<std::string> texturesAskedFor_;  // since their cameras last drew
     RenderHooks hooks_;
 
 private:
@@ -201,7 +216,7 @@ private:
         stats_.triangles += triangles;
     }
 
-    std::array<LitProgram, 8> lit_;
+    std::array<LitProgram, 16> lit_;
     GlProgram depth_, sky_, post_, sprite_;
     GLint depthModel_ = -1, depthLightViewProj_ = -1;
     GLuint emptyVao_ = 0, spriteVao_ = 0, cornerBuffer_ = 0, instanceBuffer_ = 0;
@@ -215,6 +230,7 @@ private:
     std::vector<GpuBatch> batches_;
     std::vector<Item> items_;
     std::vector<const Item*> opaque_, transparent_;
+    std::vector<std::pair<float, const GpuBatch*>> visibleBatches_;
 
     std::unordered_map<uint64_t, EmitterState> emitters_;
     Random particleRandom_{0x9a27c1e5};  // apart from the world's, so effects never change game results
@@ -226,6 +242,7 @@ private:
     Pass pass_;
     uint64_t passSerial_ = 0;
     bool shadowActive_ = false;
+    bool softShadows_ = false;
     Mat4 shadowMatrix_{1};
     float shadowTexel_ = 0;
     float shadowDistance_ = 0;
@@ -236,10 +253,12 @@ private:
 // ------------------------------------------------------------------ set-up
 
 bool RenderSystem::Impl::Init(std::string& error) {
-    for (int v : {0, int(kUnlit), int(kShadows), int(kPointLights), kShadows | kPointLights}) {
+    for (int v : {0, int(kUnlit), int(kShadows), int(kPointLights), kShadows | kPointLights, kShadows | kSoftShadows,
+                  kShadows | kSoftShadows | kPointLights}) {
         std::string defines;
         if (v & kUnlit) defines += "#define UNLIT\n";
         if (v & kShadows) defines += "#define SHADOWS\n";
+        if (v & kSoftShadows) defines += "#define SOFT_SHADOWS\n";
         if (v & kPointLights) defines += "#define POINT_LIGHTS\n";
         if (!lit_[v].program.Build(shaders::kLitVertex, shaders::kLitFragment, defines, error)) {
             error = "lit shader (" + (defines.empty() ? std::string("plain") : defines) + "): " + error;
@@ -324,13 +343,17 @@ void RenderSystem::Impl::DrawFrame(bool advance) {
     // Shadows follow the main camera if it draws to the screen, else the first that does.
     const QualitySettings& q = QualitySettings::Get();
     shadowActive_ = false;
+    softShadows_ = q.shadows == ShadowQuality::Soft;
     const Camera* main = reg ? Camera::Main(world_) : nullptr;
     const Camera* shadowCamera = main && main->targetTexture.empty() ? main : (toScreen.empty() ? nullptr : toScreen[0]);
-    if (env_.sun && env_.sun->shadows == LightShadows::Hard && q.shadows == ShadowQuality::HardOnly && shadowCamera &&
+    if (env_.sun && env_.sun->shadows == LightShadows::Hard && q.shadows != ShadowQuality::Disable && shadowCamera &&
         env_.shadowStrength > 0)
         DrawShadowMap(*shadowCamera);
 
+    std::set<std::string> drawnTextures;
     for (const Camera* c : toTextures) {
+        if (renderTextures_.contains(c->targetTexture) && !texturesAskedFor_.contains(c->targetTexture)) continue;
+        drawnTextures.insert(c->targetTexture);
         GlTarget& t = renderTextures_[c->targetTexture];
         const glm::ivec2 ts = c->targetSize();
         if (!t.Ensure(ts.x, ts.y, 0)) {
@@ -340,6 +363,8 @@ void RenderSystem::Impl::DrawFrame(bool advance) {
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer());
         DrawCamera(*c, *reg);
     }
+
+    for (const std::string& name : drawnTextures) texturesAskedFor_.erase(name);
 
     int samples = q.antiAliasing >= 2 && !msaaFailed_ ? std::min(q.antiAliasing >= 4 ? 4 : 2, int(maxSamples_)) : 0;
     if (samples < 2) samples = 0;
@@ -609,17 +634,19 @@ void RenderSystem::Impl::DrawCamera(const Camera& camera, const RenderRegistry& 
         pass_.pointColor[i] = Rgb(points[i]->color) * points[i]->intensity;
     }
 
-    for (const GpuBatch& b : batches_)
-        if ((mask & LayerBit(b.key.layer)) && frustum.Intersects(b.bounds))
-            DrawLit(b.key.material, b.key.receiveShadows, Mat4(1), glm::mat3(1), b.mesh, b.triangles);
-
+    // Solid things near to far, so that the depth test skips shading what is hidden.
     opaque_.clear();
     transparent_.clear();
+    const float pixelsPerMetre = PixelsPerMetre(camera, h);
     for (const Item& it : items_)
-        if ((mask & LayerBit(it.renderer->layer)) && frustum.Intersects(it.bounds))
+        if ((mask & LayerBit(it.renderer->layer)) && frustum.Intersects(it.bounds)) {
+            // A part too small to cover a pixel (a wheel on the minimap) is not worth a draw.
+            const float depth = camera.orthographic ? 1.0f : std::max(DistanceTo(it.bounds, eye), 1.0f);
+            if (2 * glm::length(it.bounds.extents()) * pixelsPerMetre / depth < kMinPixels) continue;
             (it.renderer->transparent ? transparent_ : opaque_).push_back(&it);
-    // Grouped by mesh, to bind each vertex array once.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+        }
+    std::sort(opaque_.begin(), opaque_.end(),
+              [&eye](const Item* a, const Item* b) { return DistanceTo(a->bounds, eye) < DistanceTo(b->bounds, eye); });
     for (const Item* it : opaque_) {
         if (it->mirrored) glFrontFace(GL_CCW);
         DrawLit(MaterialKey::Of(*it->renderer), it->renderer->receiveShadows, it->model, it->normalMatrix, *it->mesh,
@@ -627,6 +654,14 @@ void RenderSystem::Impl::DrawCamera(const Camera& camera, const RenderRegistry& 
         if (it->mirrored) glFrontFace(GL_CW);
         ++stats_.renderersDrawn;
     }
+    visibleBatches_.clear();
+    for (const GpuBatch& b : batches_)
+        if ((mask & LayerBit(b.key.layer)) && frustum.Intersects(b.bounds))
+            visibleBatches_.push_back({DistanceTo(b.bounds, eye), &b});
+    std::sort(visibleBatches_.begin(), visibleBatches_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, b] : visibleBatches_)
+        DrawLit(b->key.material, b->key.receiveShadows, Mat4(1), glm::mat3(1), b->mesh, b->triangles);
 
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj);
 
@@ -657,7 +692,9 @@ void RenderSystem::Impl::UsePassUniforms(LitProgram& p) {
     p.passSerial = pass_.serial;
     SetMat4(p.viewProj, pass_.viewProj);
     SetVec3(p.cameraPosition, pass_.cameraPosition);
-    SetVec3(p.fogColor, env_.horizon);
+    SetVec3(p.skyZenith, env_.zenith);
+    SetVec3(p.skyHorizon, env_.horizon);
+    SetVec3(p.skyGround, env_.ground);
     SetVec3(p.fog, pass_.fog);
     SetVec3(p.sunDirection, env_.sunDirection);
     SetVec3(p.sunColor, env_.sunColor);
@@ -666,7 +703,8 @@ void RenderSystem::Impl::UsePassUniforms(LitProgram& p) {
     if (p.wetness >= 0) glUniform1f(p.wetness, env_.wetness);
     if (p.shadowMatrix >= 0) {
         SetMat4(p.shadowMatrix, shadowMatrix_);
-        glUniform1f(p.shadowNormalOffset, shadowTexel_ * 1.5f);
+        // Wider filters reach further over a surface's own depth: pushed out further.
+        glUniform1f(p.shadowNormalOffset, shadowTexel_ * (softShadows_ ? 2.5f : 1.5f));
         glUniform1f(p.shadowStrength, env_.shadowStrength);
         glUniform2f(p.shadowFade, shadowDistance_ * kShadowFadeStart,
                     1.0f / (shadowDistance_ * (1 - kShadowFadeStart)));
@@ -681,7 +719,9 @@ void RenderSystem::Impl::UsePassUniforms(LitProgram& p) {
 void RenderSystem::Impl::DrawLit(const MaterialKey& m, bool receiveShadows, const Mat4& model,
                                  const glm::mat3& normalMatrix, const GlMesh& mesh, int64_t triangles) {
     int variant = kUnlit;
-    if (!m.unlit) variant = (shadowActive_ && receiveShadows ? kShadows : 0) | (pass_.pointCount > 0 ? kPointLights : 0);
+    if (!m.unlit)
+        variant = (shadowActive_ && receiveShadows ? kShadows | (softShadows_ ? kSoftShadows : 0) : 0) |
+                  (pass_.pointCount > 0 ? kPointLights : 0);
     LitProgram& p = lit_[variant];
     UsePassUniforms(p);
     SetMat4(p.model, model);
@@ -818,9 +858,10 @@ void RenderSystem::Render() { impl_->DrawFrame(true); }
 
 bool RenderSystem::ReadPixels(PixelBuffer& out) { return impl_->ReadPixels(out); }
 
-bool RenderSystem::ReadRenderTexture(const std::string& name, PixelBuffer& out) const {
+bool RenderSystem::ReadRenderTexture(const std::string& name, PixelBuffer& out) {
     auto it = impl_->renderTextures_.find(name);
     if (it == impl_->renderTextures_.end()) return false;
+    impl_->texturesAskedFor_.insert(name);
     return impl_->ReadTarget(it->second.framebuffer(), it->second.width(), it->second.height(), out);
 }
 
@@ -838,9 +879,10 @@ bool RenderSystem::Screenshot(const std::string& path) {
     return true;
 }
 
-RenderTextureInfo RenderSystem::renderTexture(const std::string& name) const {
+RenderTextureInfo RenderSystem::renderTexture(const std::string& name) {
     auto it = impl_->renderTextures_.find(name);
     if (it == impl_->renderTextures_.end()) return {};
+    impl_->texturesAskedFor_.insert(name);
     return {it->second.colorTexture(), it->second.width(), it->second.height()};
 }
 

@@ -4,7 +4,8 @@
 // components stay plain data.
 //
 // One frame: the sun's shadow map (fitted to the main camera), then cameras that draw to
-// render textures, then cameras that draw to the screen, in order of depth. Each camera
+// render textures (only those whose texture was asked for since their last draw: a map
+// nobody looks at costs nothing), then cameras that draw to the screen, in order of depth. Each camera
 // draws static batches, then other solid renderers, the sky, transparent renderers
 // (back to front) and the particles and halos. With anti-aliasing the screen cameras
 // draw multisampled and are resolved; a post-processing volume then grades the picture
@@ -63,11 +64,12 @@ public:
     // The picture last drawn to the back buffer. If the window was swapped since, the
     // frame is drawn again first (a swapped back buffer holds nothing defined).
     bool ReadPixels(render::PixelBuffer& out);
-    bool ReadRenderTexture(const std::string& name, render::PixelBuffer& out) const;
+    bool ReadRenderTexture(const std::string& name, render::PixelBuffer& out);
     // The back buffer as a PNG file; false (and an error logged) if it cannot be written.
     bool Screenshot(const std::string& path);
 
-    RenderTextureInfo renderTexture(const std::string& name) const;
+    // Asking for a render texture (or reading it) keeps its camera drawing next frame.
+    RenderTextureInfo renderTexture(const std::string& name);
     const RenderStats& stats() const;
     void SetHooks(RenderHooks hooks);
 

@@ -5,11 +5,13 @@ namespace eng::render::shaders {
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
+out vec3 vColor;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
@@ -20,6 +22,7 @@ void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vWorldPos = world.xyz;
     vNormal = n;
+    vColor = aColor.rgb;
 #ifdef SHADOWS
     // Pushed out along the normal, so that a surface does not shadow itself.
     vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
@@ -33,10 +36,13 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorldPos;
 in vec3 vNormal;
+in vec3 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
 uniform vec3 uFog;  // start, 1 / (end - start), 1 when on
 #ifndef UNLIT
 uniform vec3 uSunDirection;  // towards the sun
@@ -57,8 +63,26 @@ uniform vec4 uPointPosition[4];  // xyz, range
 uniform vec3 uPointColor[4];
 #endif
 out vec4 fragColor;
+#ifdef SHADOWS
+// 1 lit, 0 in shadow. Each lookup already blends four comparisons; soft shadows take a
+// rotated grid of nine, spread over about four texels, for a smooth penumbra.
+float ShadowAt(vec3 c) {
+#ifdef SOFT_SHADOWS
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) {
+            vec2 o = vec2(float(x) * 1.2 + float(y) * 0.35, float(y) * 1.2 - float(x) * 0.35);
+            sum += textureLod(uShadowMap, vec3(c.xy + o * texel, c.z), 0.0);
+        }
+    return sum / 9.0;
+#else
+    return textureLod(uShadowMap, c, 0.0);
+#endif
+}
+#endif
 void main() {
-    vec3 color = uColor.rgb;
+    vec3 color = uColor.rgb * vColor;
     float dist = distance(vWorldPos, uCameraPosition);
 #ifndef UNLIT
     vec3 n = normalize(vNormal);
@@ -67,7 +91,7 @@ void main() {
     vec3 c = vShadowCoord;
     if (sun > 0.0 && all(greaterThan(c, vec3(0.0))) && all(lessThan(c, vec3(1.0)))) {
         float fade = clamp((dist - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
-        sun *= mix(1.0, textureLod(uShadowMap, c, 0.0), uShadowStrength * (1.0 - fade));
+        sun *= mix(1.0, ShadowAt(c), uShadowStrength * (1.0 - fade));
     }
 #endif
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * sun;
@@ -83,11 +107,16 @@ void main() {
     // Wet ground: darker, with a sheen of the sky that grows towards grazing angles.
     float wet = uWetness * smoothstep(0.75, 0.95, n.y);
     float grazing = 1.0 - abs(dot(normalize(uCameraPosition - vWorldPos), n));
-    color = mix(color, color * 0.55 + uFogColor * (0.08 + 0.3 * grazing * grazing), wet);
+    color = mix(color, color * 0.55 + uSkyHorizon * (0.08 + 0.3 * grazing * grazing), wet);
 #endif
     color += uEmission;
-    float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+    // Haze: light in the middle distance, whole at the far clip, and the colour of the sky
+    // right behind (as the sky shader draws it), so nothing ends in an edge.
+    float t = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    vec3 dir = (vWorldPos - uCameraPosition) / max(dist, 1e-4);
+    vec3 sky = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(dir.y))
+                            : mix(uSkyHorizon, uSkyGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+    fragColor = vec4(mix(color, sky, t * t), uColor.a);
 }
 )";
 

@@ -1,6 +1,6 @@
 #pragma once
 // GLSL ES 3.00 sources. Kept small: the software rasteriser of CI runs them per pixel.
-// The lit shader is compiled in variants by defines: UNLIT, SHADOWS, POINT_LIGHTS.
+// The lit shader is compiled in variants by defines: UNLIT, SHADOWS, SOFT_SHADOWS, POINT_LIGHTS.
 namespace eng::render::shaders {
 
 extern const char* const kLitVertex;

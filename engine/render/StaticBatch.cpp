@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -28,7 +29,7 @@ struct BatchKeyHash {
     }
 };
 
-void Append(StaticBatch& batch, const Mesh& mesh, const Mat4& model) {
+void Append(StaticBatch& batch, const Mesh& mesh, const Mat4& model, const Color& tint) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     // A mirroring scale turns the triangles inside out; wind them the other way back.
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
@@ -39,7 +40,9 @@ void Append(StaticBatch& batch, const Mesh& mesh, const Mat4& model) {
         const Vec3 n = normalMatrix * mesh.normals[i];
         const float len = glm::length(n);
         v.normal = len > 0 ? n / len : Vec3(0, 1, 0);
-        v.uv = mesh.uvs[i];
+        v.uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
+        const Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
+        v.color = PackColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, 1});
         batch.vertices.push_back(v);
         batch.bounds.Encapsulate(v.position);
     }
@@ -51,6 +54,11 @@ void Append(StaticBatch& batch, const Mesh& mesh, const Mat4& model) {
 
 }  // namespace
 
+glm::u8vec4 PackColor(const Color& c) {
+    auto byte = [](float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
 MaterialKey MaterialKey::Of(const MeshRenderer& r) { return {r.color, r.emission, r.unlit, r.transparent}; }
 
 std::vector<StaticBatch> BuildStaticBatches(const std::vector<const MeshRenderer*>& renderers, float cellSize) {
@@ -61,7 +69,9 @@ std::vector<StaticBatch> BuildStaticBatches(const std::vector<const MeshRenderer
         if (!mesh) continue;
         const Mat4 model = r->transform().localToWorld();
         const Vec3 centre = mesh->bounds.Transformed(model).center();
-        BatchKey key{MaterialKey::Of(*r), r->castShadows, r->receiveShadows, r->layer,
+        MaterialKey material = MaterialKey::Of(*r);
+        material.color = Color{};  // in the vertices
+        BatchKey key{material, r->castShadows, r->receiveShadows, r->layer,
                      static_cast<int32_t>(std::floor(centre.x / cellSize)),
                      static_cast<int32_t>(std::floor(centre.z / cellSize))};
         auto [it, added] = index.emplace(key, batches.size());
@@ -70,7 +80,7 @@ std::vector<StaticBatch> BuildStaticBatches(const std::vector<const MeshRenderer
             batches.back().key = key;
         }
         StaticBatch& b = batches[it->second];
-        Append(b, *mesh, model);
+        Append(b, *mesh, model, r->color);
         ++b.rendererCount;
     }
     return batches;

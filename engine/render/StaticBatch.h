@@ -1,9 +1,12 @@
 #pragma once
-// Static renderers merged into few draw calls: one batch per material, shadow flags,
-// layer and grid cell, with the vertices already in world space. The cells keep a big
-// city cullable while still drawing hundreds of objects per call.
+// Static renderers merged into few draw calls: one batch per shadow flags, layer, grid
+// cell and material apart from its colour, with the vertices already in world space and
+// each renderer's colour taken into its vertex colours. The cells keep a big city
+// cullable while still drawing hundreds of objects of every colour per call.
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
+
+#include <glm/gtc/type_precision.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -14,12 +17,17 @@ class MeshRenderer;
 
 namespace eng::render {
 
-// Interleaved as the GPU reads it.
+// Interleaved as the GPU reads it. `color` is a mesh's vertex colour, times the
+// renderer's colour in a batch.
 struct Vertex {
     Vec3 position;
     Vec3 normal;
     Vec2 uv;
+    glm::u8vec4 color{255, 255, 255, 255};
 };
+
+// A colour as a vertex stores it.
+glm::u8vec4 PackColor(const Color& c);
 
 struct MaterialKey {
     Color color;

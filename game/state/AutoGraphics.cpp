@@ -28,8 +28,8 @@ constexpr std::array<GraphicsLevel, 5> kLevels{{
     {125, 125, 0, ShadowQuality::Disable, ShadowResolution::Medium},
     {200, 200, 0, ShadowQuality::HardOnly, ShadowResolution::Medium},
     {250, 300, 2, ShadowQuality::HardOnly, ShadowResolution::High},
-    {300, 350, 2, ShadowQuality::HardOnly, ShadowResolution::High},
-    {350, 400, 2, ShadowQuality::HardOnly, ShadowResolution::High},
+    {300, 350, 2, ShadowQuality::Soft, ShadowResolution::High},
+    {350, 400, 2, ShadowQuality::Soft, ShadowResolution::High},
 }};
 
 void ApplyToScene(eng::World& w, int32_t a, const GraphicsLevel& level) {

@@ -25,7 +25,6 @@ constexpr Color kPostColor{0.30f, 0.32f, 0.34f, 1};
 constexpr Color kGlowColor{1.0f, 0.88f, 0.66f, 1};
 constexpr Color kWindowColor{0.33f, 0.39f, 0.46f, 1};
 constexpr Color kTrunkColor{0.40f, 0.28f, 0.18f, 1};
-// Few colours: every colour is a draw call per block.
 constexpr Color kCrownColors[] = {{0.24f, 0.47f, 0.22f, 1}, {0.31f, 0.54f, 0.24f, 1}};
 // Window bands stand this far out of the walls, and fill this share of a floor's height.
 constexpr float kWindowDepth = 0.08f;
@@ -42,11 +41,11 @@ Mat4 Placement(const Vec3& position, float yaw, const Vec3& size) {
     return Placement(position, eng::math::Euler(0, yaw, 0), size);
 }
 
-// The merged geometry of one block: one mesh per look, one collider for all that is solid.
+// The merged geometry of one block: one vertex-coloured mesh for what casts shadows and
+// one for what does not, one collider for all that is solid.
 class Builder {
 public:
     struct Group {
-        Color color;
         bool castShadows;
         render::Mesh mesh;
     };
@@ -54,7 +53,7 @@ public:
     // `collider` is the shape that collides (often the drawn one), or null.
     void AddMesh(const render::Mesh& drawn, const render::Mesh* collider, const Mat4& model, const Color& color,
                  bool castShadows) {
-        render::Mesh& out = GroupFor(color, castShadows).mesh;
+        render::Mesh& out = GroupFor(castShadows).mesh;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         // A mirroring scale turns triangles inside out; wind them the other way back.
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
@@ -64,6 +63,7 @@ public:
             const Vec3 n = normalMatrix * drawn.normals[i];
             const float len = glm::length(n);
             out.normals.push_back(len > 0 ? n / len : Vec3(0, 1, 0));
+            out.colors.push_back(color);
         }
         for (size_t t = 0; t + 2 < drawn.indices.size(); t += 3) {
             const uint32_t a = drawn.indices[t], b = drawn.indices[t + 1], c = drawn.indices[t + 2];
@@ -90,7 +90,7 @@ public:
             area = -area;
         }
         const Vec3 up = glm::normalize(area);
-        render::Mesh& out = GroupFor(color, depth >= kShadowingDepth).mesh;
+        render::Mesh& out = GroupFor(depth >= kShadowingDepth).mesh;
         Vec3 centre(0);
         for (const Vec3& p : points) centre += p;
         centre /= static_cast<float>(points.size());
@@ -101,6 +101,7 @@ public:
             const auto base = static_cast<uint32_t>(out.positions.size());
             out.positions.insert(out.positions.end(), {a, second, third});
             out.normals.insert(out.normals.end(), {facing, facing, facing});
+            out.colors.insert(out.colors.end(), {color, color, color});
             out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
             if (!solid) return;
             const auto cbase = static_cast<int32_t>(colliderVertices.size());
@@ -127,10 +128,10 @@ public:
     std::vector<int32_t> colliderIndices;
 
 private:
-    Group& GroupFor(const Color& color, bool castShadows) {
+    Group& GroupFor(bool castShadows) {
         for (Group& g : groups)
-            if (g.color == color && g.castShadows == castShadows) return g;
-        groups.push_back({color, castShadows, {}});
+            if (g.castShadows == castShadows) return g;
+        groups.push_back({castShadows, {}});
         return groups.back();
     }
 };
@@ -159,6 +160,7 @@ std::string ContentName(const render::Mesh& m) {
     };
     for (const Vec3& p : m.positions) mix(p.x), mix(p.y), mix(p.z);
     for (const Vec3& n : m.normals) mix(n.x), mix(n.y), mix(n.z);
+    for (const Color& c : m.colors) mix(c.r), mix(c.g), mix(c.b), mix(c.a);
     for (uint32_t i : m.indices) {
         h ^= i;
         h *= 1099511628211ull;
@@ -233,7 +235,6 @@ void CityBlock::OnCreate() {
     for (Builder::Group& g : b.groups) {
         auto* r = object()->AddComponent<eng::MeshRenderer>();
         r->mesh = Share(std::move(g.mesh));
-        r->color = g.color;
         r->castShadows = g.castShadows;
         r->isStatic = true;
         built_.emplace_back(r);
@@ -264,7 +265,6 @@ void CityBlock::BuildGlow() {
         b.AddMesh(*box, nullptr, Placement(LampHead(l) - Vec3(0, 0.11f, 0), l.yaw, {0.38f, 0.04f, 0.8f}), kGlowColor, false);
     auto* r = glow->AddComponent<eng::MeshRenderer>();
     r->mesh = Share(std::move(b.groups.front().mesh));
-    r->color = kGlowColor;
     r->unlit = true;
     r->castShadows = false;
     for (size_t i = 0; i < lamps.size(); ++i) {

@@ -1,10 +1,10 @@
 #pragma once
 // A block of the city built from a compact list when it is created: placed primitive
 // shapes (buildings, containers, cranes), convex polygons lying on the ground or raised
-// into slabs (roads, pavements, lawns, hill sides), street lamps and trees. Everything of
-// one colour is merged into one static mesh, so the renderer batches the block into a few
-// draws, and everything solid becomes one triangle-mesh collider, so the physics
-// broadphase sees one object per block. Meshes are named by their content: loading the
+// into slabs (roads, pavements, lawns, hill sides), street lamps and trees. A block is
+// merged into two static meshes with vertex colours (what casts shadows and the rest), so
+// the renderer draws it in one or two calls, and everything solid becomes one
+// triangle-mesh collider, so the physics broadphase sees one object per block. Meshes are named by their content: loading the
 // same city again reuses them.
 //
 // Lamp heads glow at night: their lit heads and halos are put under `lights`, the object

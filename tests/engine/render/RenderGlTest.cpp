@@ -184,6 +184,41 @@ TEST_F(RenderGl, ShadowsDarkenTheGroundWhereTheShadowFalls) {
 
     EXPECT_LT(Luma(PixelAt(on, *cam, inShadow)) + 30, Luma(PixelAt(off, *cam, inShadow)));
     EXPECT_NEAR(Luma(PixelAt(on, *cam, inSun)), Luma(PixelAt(off, *cam, inSun)), 4);
+
+    // Across the shadow's side edge: soft shadows blend over a wider band than hard ones,
+    // and neither darkens the sunlit ground (acne) or leaves a lit gap at the post's foot.
+    auto penumbra = [&](ShadowQuality q, const std::string& name) {
+        QualitySettings::Get().shadows = q;
+        const PixelBuffer p = Frames(1, name);
+        const float dark = Luma(PixelAt(p, *cam, {-2.5f, 0, 0})), lit = Luma(PixelAt(p, *cam, {-2.5f, 0, 1.5f}));
+        EXPECT_NEAR(Luma(PixelAt(p, *cam, inSun)), Luma(PixelAt(off, *cam, inSun)), 4) << name;
+        EXPECT_LT(Luma(PixelAt(p, *cam, {-0.6f, 0, 0})), lit - 30) << name << ": shadow from the foot on";
+        int between = 0;
+        for (float z = 0; z < 1; z += 0.005f) {
+            const float l = Luma(PixelAt(p, *cam, {-2.5f, 0, z}));
+            between += l > dark + 0.15f * (lit - dark) && l < lit - 0.15f * (lit - dark);
+        }
+        return between;
+    };
+    const int hard = penumbra(ShadowQuality::HardOnly, "shadows_hard");
+    const int soft = penumbra(ShadowQuality::Soft, "shadows_soft");
+    EXPECT_GT(soft, 2 * hard + 4) << "hard " << hard << ", soft " << soft;
+}
+
+// The far end of the view fades into the sky just behind it: no edge at the far clip.
+TEST_F(RenderGl, HazeFadesIntoTheSkyAtTheFarClip) {
+    QualitySettings::Get().shadows = ShadowQuality::Disable;
+    RenderSettings* s = AddSettings();
+    s->fogStartDistance = 10;
+    Camera* cam = AddCamera({0, 2, 0}, {0, 2, 10});
+    cam->farClipPlane = 100;
+    cam->clearFlags = CameraClearFlags::Skybox;
+    Add("Box", {-4, 5, 99}, {6, 10, 1}, {1, 0, 0, 1})->unlit = true;  // at the far clip
+    Add("Box", {4, 2, 20}, {2, 2, 1}, {1, 0, 0, 1})->unlit = true;    // near
+    const PixelBuffer p = Frames(0, "haze");
+    const glm::u8vec4 far = PixelAt(p, *cam, {-2, 9.5f, 98.4f}), skyBeside = PixelAt(p, *cam, {-2, 10.5f, 98.4f});
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(far[c], skyBeside[c], 12) << "channel " << c;
+    EXPECT_GT(PixelAt(p, *cam, {4, 2, 19.4f}).r, 200) << "a near box keeps its colour";
 }
 
 TEST_F(RenderGl, MultisamplingBlendsEdgePixels) {
@@ -222,20 +257,20 @@ TEST_F(RenderGl, StaticBatchesDrawTheSamePictureInFewCalls) {
     const int dynamicCalls = renderer_->stats().drawCalls;
     for (MeshRenderer* b : boxes) b->isStatic = true;
     const PixelBuffer batched = Frames(1, "batched");
-    EXPECT_EQ(renderer_->stats().staticBatches, 2);
-    EXPECT_LE(renderer_->stats().drawCalls, 4);
+    EXPECT_EQ(renderer_->stats().staticBatches, 1) << "both colours in one";
+    EXPECT_LE(renderer_->stats().drawCalls, 2);
     EXPECT_GE(dynamicCalls, 100);
 
     int differing = 0;
     for (size_t i = 0; i < dynamic.rgba.size(); ++i) differing += std::abs(dynamic.rgba[i] - batched.rgba[i]) > 8;
     EXPECT_LT(differing, 50) << "batching changed the picture";
 
-    // Recolouring one static renderer rebuilds the batches around the new material.
+    // Recolouring one static renderer rebuilds the batches with its new vertex colours.
     const int builds = renderer_->stats().staticBuilds;
     boxes[0]->color = {1, 1, 0, 1};
     const PixelBuffer recoloured = Frames(0);
     EXPECT_EQ(renderer_->stats().staticBuilds, builds + 1);
-    EXPECT_EQ(renderer_->stats().staticBatches, 3);
+    EXPECT_EQ(renderer_->stats().staticBatches, 1);
     const glm::u8vec4 c = PixelAt(recoloured, *cam, boxes[0]->transform().position() + Vec3(0, 0.2f, -0.5f));
     EXPECT_GT(c.r, 150);
     EXPECT_GT(c.g, 150);

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/StaticBatch.h"
@@ -31,34 +32,53 @@ protected:
     std::vector<const MeshRenderer*> all;
 };
 
-TEST_F(StaticBatchTest, GroupsByMaterialWithVerticesInWorldSpace) {
+TEST_F(StaticBatchTest, ColoursMergeIntoVertexColoursInWorldSpace) {
     for (int i = 0; i < 6; ++i) Add({i * 3.0f, 0, 0}, i % 2 ? kBlue : kRed);
     Add({20, 5, 0}, kRed, Vec3(2));
     const auto batches = BuildStaticBatches(all, 64);
-    ASSERT_EQ(batches.size(), 2u);
-    EXPECT_EQ(batches[0].key.material.color, kRed) << "in order of first appearance";
-    EXPECT_EQ(batches[0].rendererCount, 4u);
-    EXPECT_EQ(batches[1].rendererCount, 3u);
-    EXPECT_EQ(batches[0].vertices.size(), 4u * 24u);
-    EXPECT_EQ(batches[0].indices.size(), 4u * 36u);
-    EXPECT_EQ(batches[1].indices.size(), 3u * 36u);
-    for (uint32_t i : batches[1].indices) ASSERT_LT(i, batches[1].vertices.size());
-    EXPECT_EQ(batches[0].bounds.max, Vec3(21, 6, 1)) << "the scaled box at (20, 5, 0)";
-    EXPECT_EQ(batches[0].bounds.min, Vec3(-0.5f, -0.5f, -1));
+    ASSERT_EQ(batches.size(), 1u);
+    const render::StaticBatch& b = batches[0];
+    EXPECT_EQ(b.key.material.color, Color{}) << "the colour lives in the vertices";
+    EXPECT_EQ(b.rendererCount, 7u);
+    ASSERT_EQ(b.vertices.size(), 7u * 24u);
+    EXPECT_EQ(b.indices.size(), 7u * 36u);
+    for (uint32_t i : b.indices) ASSERT_LT(i, b.vertices.size());
+    EXPECT_EQ(b.vertices[0].color, glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(b.vertices[24].color, glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(b.bounds.max, Vec3(21, 6, 1)) << "the scaled box at (20, 5, 0)";
+    EXPECT_EQ(b.bounds.min, Vec3(-0.5f, -0.5f, -1));
 }
 
-TEST_F(StaticBatchTest, ShadowFlagsLayersAndCellsSplitBatches) {
+// A mesh's own vertex colours are multiplied by the renderer's.
+TEST_F(StaticBatchTest, MeshColoursTimesRendererColour) {
+    render::Mesh m;
+    m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    m.indices = {0, 2, 1};
+    m.colors = {{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 0, 0, 1}};
+    ASSERT_TRUE(render::MeshLibrary::Register("test/coloured", m));
+    Add({0, 0, 0}, {0.5f, 1, 1, 1})->mesh = "test/coloured";
+    const auto batches = BuildStaticBatches(all, 64);
+    ASSERT_EQ(batches.size(), 1u);
+    const auto& v = batches[0].vertices;
+    EXPECT_EQ(v[0].color, glm::u8vec4(128, 255, 255, 255));
+    EXPECT_EQ(v[1].color, glm::u8vec4(64, 128, 128, 255));
+    EXPECT_EQ(v[2].color, glm::u8vec4(128, 0, 0, 255));
+}
+
+TEST_F(StaticBatchTest, ShadowFlagsLayersLookAndCellsSplitBatches) {
     Add({0, 0, 0}, kRed);
     Add({1, 0, 0}, kRed)->castShadows = false;
     Add({2, 0, 0}, kRed)->receiveShadows = false;
     Add({3, 0, 0}, kRed)->layer = 5;
+    Add({4, 0, 0}, kRed)->emission = {0.5f, 0.5f, 0, 1};
+    Add({5, 0, 0}, kRed)->unlit = true;
     Add({100, 0, 0}, kRed);  // the next cell
-    Add({0, 0, 1}, kRed);    // with the first
+    Add({0, 0, 1}, kBlue);   // with the first
     Add({0, 0, 0}, kRed)->mesh = "NoSuchMesh";
     const auto batches = BuildStaticBatches(all, 64);
-    ASSERT_EQ(batches.size(), 5u);
+    ASSERT_EQ(batches.size(), 7u);
     EXPECT_EQ(batches[0].rendererCount, 2u);
-    EXPECT_EQ(batches[4].key.cellX, 1);
+    EXPECT_EQ(batches[6].key.cellX, 1);
 }
 
 TEST_F(StaticBatchTest, MirroredRenderersStayOutwardFacing) {
@@ -94,10 +114,11 @@ TEST(MaterialInstances, CopiesOfATemplateArePaintedIndependently) {
     EXPECT_EQ(rb->color, kRed);
     EXPECT_EQ(body->color, kRed);
 
-    // Equal materials share a batch; the repainted copy now needs its own.
-    EXPECT_EQ(BuildStaticBatches({ra, rb}, 64).size(), 2u);
-    ra->SetColor(kRed);
-    EXPECT_EQ(BuildStaticBatches({ra, rb}, 64).size(), 1u);
+    // Both still share a batch, each in its own colour.
+    const auto batches = BuildStaticBatches({ra, rb}, 64);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].vertices.front().color, render::PackColor(kBlue));
+    EXPECT_EQ(batches[0].vertices.back().color, render::PackColor(kRed));
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST_F(AutoGraphicsTest, EachLevelAppliesItsRowOfTheTable) {
         {-1, 125, 125, 0, ShadowQuality::Disable, std::nullopt},
         {0, 200, 200, 0, ShadowQuality::HardOnly, ShadowResolution::Medium},
         {1, 300, 250, 2, ShadowQuality::HardOnly, ShadowResolution::High},
-        {2, 350, 300, 2, ShadowQuality::HardOnly, ShadowResolution::High},
-        {3, 400, 350, 2, ShadowQuality::HardOnly, ShadowResolution::High},
+        {2, 350, 300, 2, ShadowQuality::Soft, ShadowResolution::High},
+        {3, 400, 350, 2, ShadowQuality::Soft, ShadowResolution::High},
     };
     for (const auto& r : rows) {
         for (bool mobile : {false, true}) {

@@ -63,21 +63,27 @@ std::vector<MeshRenderer*> Renderers(const CityBlock* b) {
     return out;
 }
 
-TEST_F(CityBlockTest, OneStaticRendererPerLookAndOneColliderForAllThatIsSolid) {
+TEST_F(CityBlockTest, TwoVertexColouredRenderersAndOneColliderForAllThatIsSolid) {
     const CityBlock* b = Make(kBlock);
-    // Red, windows, grey, the green slab, lamp, trunk and crown.
     const std::vector<MeshRenderer*> renderers = Renderers(b);
-    ASSERT_EQ(renderers.size(), 7u);
+    ASSERT_EQ(renderers.size(), 2u) << "what casts shadows, and the low slab";
     for (const MeshRenderer* r : renderers) {
         EXPECT_TRUE(r->isStatic);
+        EXPECT_EQ(r->color, Color{}) << "the colours are in the vertices";
         EXPECT_EQ(r->mesh.rfind("city/", 0), 0u) << r->mesh;
         EXPECT_TRUE(render::MeshLibrary::Find(r->mesh)) << r->mesh;
     }
-    EXPECT_EQ(renderers[0]->color, kRed);
-    EXPECT_EQ(renderers[0]->sharedMesh()->triangleCount(), 24u);  // both red boxes
-    EXPECT_EQ(renderers[1]->sharedMesh()->triangleCount(), 24u);  // three bands of four sides
-    EXPECT_FALSE(renderers[3]->castShadows);                      // the low slab
-    ASSERT_EQ(b->object()->GetComponent<MeshRenderer>(), renderers[0]);
+    EXPECT_TRUE(renderers[0]->castShadows);
+    EXPECT_FALSE(renderers[1]->castShadows);
+    const render::Mesh& casters = *renderers[0]->sharedMesh();
+    ASSERT_EQ(casters.colors.size(), casters.positions.size());
+    EXPECT_EQ(casters.colors[0], kRed);
+    const render::Mesh& slab = *renderers[1]->sharedMesh();
+    ASSERT_EQ(slab.colors.size(), slab.positions.size());
+    EXPECT_EQ(slab.colors[0], (Color{0.2f, 0.6f, 0.2f, 1}));
+    // Two red boxes, three bands of four window sides, the wedge, the lamp and the tree.
+    EXPECT_GT(casters.triangleCount(), 48u);
+    EXPECT_EQ(slab.triangleCount(), 2u + 8u);
 
     std::vector<MeshCollider*> colliders;
     b->object()->GetComponents(colliders);
@@ -167,7 +173,7 @@ TEST_F(CityBlockTest, BadEntriesAreLoggedAndTheRestIsBuilt) {
                          "CityBlock on \"Faulty\": surface 1 has no area",
                      }));
     ASSERT_EQ(Renderers(b).size(), 1u);
-    EXPECT_EQ(Renderers(b)[0]->color, kGrey);
+    EXPECT_EQ(Renderers(b)[0]->sharedMesh()->colors.front(), kGrey);
 }
 
 }  // namespace
