@@ -6,7 +6,7 @@
 #include "game/garage/UIGarage.h"
 #include "game/garage/UIGarageColors.h"
 #include "game/garage/UIGarageUpgrades.h"
-#include "game/garage/UIMainMenu.h"
+#include "game/garage/MenuTypes.h"
 #include "game/garage/UpgradeBarSprites.h"
 
 #include <string>
@@ -24,9 +24,7 @@ int32_t IntArgument(const std::string& op, const eng::Json& args) {
 void RegisterGameGarageTypes() {
     using eng::Json;
     using eng::TypeBuilder;
-    eng::RegisterComponent<UIMainMenu>("UIMainMenu", [](TypeBuilder<UIMainMenu>& f) {
-        f.Field("btnContinue", &UIMainMenu::btnContinue);
-    });
+    RegisterGameMenuTypes();
     eng::RegisterComponent<GarageSettings>("GarageSettings", [](TypeBuilder<GarageSettings>& f) {
         f.Field("carRepairPriceList", &GarageSettings::carRepairPriceList);
         f.Field("carUpgrBarList", &GarageSettings::carUpgrBarList);

@@ -8,6 +8,8 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/paths/PathTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/Device.h"
 #include "engine/services/PrefsStore.h"
@@ -24,6 +26,7 @@
 #include "game/truck/TruckTypes.h"
 #include "game/ui/UIClickSound.h"
 #include "game/ui/UiTypes.h"
+#include "game/world/CityTypes.h"
 #include "game/world/WorldTypes.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +50,10 @@ protected:
             RegisterGameTruckTypes();
             RegisterGameGarageTypes();
             RegisterGameWorldTypes();
+            // The main menu, which back leads to, stands in the city.
+            eng::RegisterPathTypes();
+            eng::RegisterPhysicsTypes();
+            RegisterGameCityTypes();
             return true;
         }();
         (void)registered;
