@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/PlatformInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
@@ -267,6 +268,8 @@ GameApp::GameApp(const Options& options) : options_(options) {
                                        replayError_);
     device_ = std::make_unique<eng::Device>(eng::Device::FromEnvironment());
     if (!options_.lang.empty()) device_->SetSystemLanguage(eng::ParseLanguage(options_.lang));
+    // The graphics levels draw less far on phones.
+    device_->SetMobile(eng::RunningOnPhone());
     if (options_.replay.empty())
         analytics_ = std::make_unique<eng::FileAnalytics>(data);
     else

@@ -18,8 +18,10 @@ void StoreScript::BtnInit() {
     if (eng::Button* b = btnMoney1.get())
         b->onClick.Add([self] {
             AdsManager::ShowRewardedAd([self] {
-                GameSaver::PlayerMoney(GameSaver::PlayerMoney() + kVideoReward);
-                if (StoreScript* s = self.get()) s->ShowMoney();
+                if (StoreScript* s = self.get())
+                    s->VideoWatched();
+                else  // the screen went with its scene: the money is still earned
+                    GameSaver::PlayerMoney(GameSaver::PlayerMoney() + kVideoReward);
             });
         });
     if (eng::Button* b = btnStoreX.get())
@@ -27,6 +29,11 @@ void StoreScript::BtnInit() {
             if (StoreScript* s = self.get())
                 if (eng::Object* screen = s->object()->parent()) screen->SetActive(false);
         });
+}
+
+void StoreScript::VideoWatched() {
+    GameSaver::PlayerMoney(GameSaver::PlayerMoney() + kVideoReward);
+    ShowMoney();
 }
 
 void StoreScript::ShowMoney() {

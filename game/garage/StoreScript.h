@@ -14,6 +14,8 @@ public:
     eng::Ref<eng::Button> btnStoreX;
 
     void BtnInit();
+    // The reward of a watched video: 1000 more, shown at once.
+    void VideoWatched();
 
     void OnEnable() override;
 
