@@ -1,6 +1,9 @@
 #include "app/GameApp.h"
 
 #include "app/AutopilotDriver.h"
+#include "engine/ads/AdNetworks.h"
+#include "engine/ads/TestAdNetworks.h"
+#include "engine/ads/TestAdOverlay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -284,6 +287,10 @@ GameApp::GameApp(const Options& options) : options_(options) {
     else
         audio_ = std::make_unique<eng::AudioSystem>(*world_);
     autosave_ = std::make_unique<eng::PrefsAutosave>(*world_, *prefs_);
+    // The desktop test networks' videos: in a window they wait for the viewer's skip or
+    // close; headless they play to their end by themselves.
+    eng::ads::TestNetwork::SetViewer(window_ != nullptr);
+    adOverlay_ = std::make_unique<eng::ads::TestAdOverlay>(*world_, std::vector<eng::ads::TestNetwork*>{&eng::ads::TestA(), &eng::ads::TestB()});
     eng::ContentLoader(eng::ContentRoot(options_.contentDir)).Install(*world_);
     if (window_) {
         input_ = std::make_unique<eng::InputRouter>(*world_, DrivingBindings());
@@ -299,6 +306,7 @@ GameApp::~GameApp() {
     ui_.reset();
     render_.reset();
     autosave_.reset();
+    adOverlay_.reset();
     audio_.reset();
     tweens_.reset();
     physics_.reset();
@@ -611,6 +619,18 @@ int GameApp::RunWindowed() {
     return code;
 }
 
+namespace {
+// While a video covers the screen, keys and gamepad buttons do not reach the game under it
+// (the window's own shortcuts still work; releases still land).
+bool KeptFromTheGame(const eng::PlatformEvent& e) {
+    if (e.type == eng::PlatformEventType::ControllerButtonDown) return true;
+    if (e.type != eng::PlatformEventType::KeyDown) return false;
+    const eng::Key k = e.key.key;
+    const bool ctrl = e.key.modifiers & eng::kModCtrl, alt = e.key.modifiers & eng::kModAlt;
+    return !(k == eng::Key::F11 || (alt && k == eng::Key::Enter) || (ctrl && k == eng::Key::Q));
+}
+}  // namespace
+
 void GameApp::WindowFrame(float dt) {
     const glm::ivec2 drawable = window_->drawableSize();
     input_->SetScreen(drawable, window_->pixelScale());
@@ -620,6 +640,7 @@ void GameApp::WindowFrame(float dt) {
     for (const eng::PlatformEvent& e : events_) {
         HandleAppEvent(e);
         if (recorder_) recorder_->Event(e);
+        if (adOverlay_->showing() && KeptFromTheGame(e)) continue;
         input_->Handle(e);
     }
     Step(dt);

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace eng::ads {
+class TestAdOverlay;
+}
+
 namespace eng {
 class AnalyticsService;
 class AudioSystem;
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<eng::TweenSystem> tweens_;
     std::unique_ptr<eng::AudioSystem> audio_;
     std::unique_ptr<eng::PrefsAutosave> autosave_;
+    std::unique_ptr<eng::ads::TestAdOverlay> adOverlay_;
 
     // ---- recording and replaying
     // The world's step, recorded with its state when recording, the hash shown every 600 frames.

@@ -1,8 +1,13 @@
 #include "app/ScenarioRunner.h"
 
+#include "engine/ads/AdNetworks.h"
+#include "engine/ads/TestAdNetworks.h"
+#include "engine/core/FrameQueue.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -289,6 +294,14 @@ Json ScenarioRunner::Query(const std::vector<std::string>& tok, size_t& i) {
         ++i;
         return host_.world().time().time;
     }
+    if (cmd == "ads") {
+        // ads A|B shown: videos that network has shown since the run began
+        need(2);
+        if (tok[i + 2] != "shown") throw Error{"ads queries: ads A|B shown"};
+        eng::ads::TestNetwork& n = AdNetwork(tok[i + 1]);
+        i += 3;
+        return n.videosShown();
+    }
     if (cmd == "log") {
         need(1);
         const std::string line = Unquote(tok[i + 1]);
@@ -337,6 +350,63 @@ void ScenarioRunner::Expect(const std::vector<std::string>& tok) {
     } else {
         ++result_.failed;
         out_ << "FAIL " << file_ << ":" << line_ << ": expected " << op << " " << Show(expected) << ", got " << Show(actual) << "\n";
+    }
+}
+
+eng::ads::TestNetwork& ScenarioRunner::AdNetwork(const std::string& name) {
+    if (name == "A") return eng::ads::TestA();
+    if (name == "B") return eng::ads::TestB();
+    throw Error{"ad network must be A or B, got \"" + name + "\""};
+}
+
+void ScenarioRunner::Ads(const std::vector<std::string>& tok) {
+    using eng::ads::ShowOutcome;
+    const std::string usage = "ads A|B ready|notready, ads A|B next complete|skip|fail|unknown, ads A|B latency S, ads video S, ads settle [S]";
+    if (tok.size() >= 2 && tok[1] == "settle") {
+        if (tok.size() > 3) throw Error{usage};
+        const double limit = tok.size() == 3 ? Number(tok[2], "ads settle", 0, kMaxScriptSeconds) : 30;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        // Each round waits (real time) until no report is on its way, then gives the frame
+        // that hands them over; done when a round has nothing to hand over.
+        for (;;) {
+            const float left = static_cast<float>(std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count());
+            if (left <= 0 || !eng::ads::TestA().Settle(left) || !eng::ads::TestB().Settle(left)) {
+                ++result_.failed;
+                out_ << "FAIL " << file_ << ":" << line_ << ": ad reports still on their way after " << limit << " s\n";
+                return;
+            }
+            if (eng::FrameQueue::Main().pending() == 0) return;
+            host_.StepFrames(1);
+        }
+    }
+    if (tok.size() == 3 && tok[1] == "video") {
+        const float seconds = static_cast<float>(Number(tok[2], "ads video", 0, 60));
+        for (eng::ads::TestNetwork* n : {static_cast<eng::ads::TestNetwork*>(&eng::ads::TestA()), static_cast<eng::ads::TestNetwork*>(&eng::ads::TestB())}) {
+            eng::ads::TestNetworkSettings st = n->settings();
+            st.videoSeconds = seconds;
+            n->Configure(st);
+        }
+        return;
+    }
+    if (tok.size() < 3) throw Error{usage};
+    eng::ads::TestNetwork& n = AdNetwork(tok[1]);
+    const std::string& what = tok[2];
+    if ((what == "ready" || what == "notready") && tok.size() == 3) {
+        n.SetReady(what == "ready");
+    } else if (what == "next" && tok.size() == 4) {
+        const std::string& o = tok[3];
+        n.SetNextShow(o == "complete" ? ShowOutcome::Complete
+                      : o == "skip"   ? ShowOutcome::Skip
+                      : o == "fail"   ? ShowOutcome::Fail
+                      : o == "unknown" ? ShowOutcome::Unknown
+                                       : throw Error{"ads next: complete, skip, fail or unknown, got \"" + o + "\""});
+    } else if (what == "latency" && tok.size() == 4) {
+        eng::ads::TestNetworkSettings st = n.settings();
+        st.loadSecondsMin = st.loadSecondsMax = static_cast<float>(Number(tok[3], "ads latency", 0, 60));
+        st.initSeconds = std::min(st.initSeconds, st.loadSecondsMin);
+        n.Configure(st);
+    } else {
+        throw Error{usage};
     }
 }
 
@@ -421,6 +491,8 @@ void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
         } else {
             throw Error{"pref kind must be int or float, got \"" + tok[1] + "\""};
         }
+    } else if (cmd == "ads" && !(tok.size() == 3 && tok[2] == "shown")) {
+        Ads(tok);
     } else if (cmd == "expect") {
         Expect(tok);
     } else if (cmd == "wait") {

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace eng::ads {
+class TestNetwork;
+}
+
 namespace app {
 
 // What a scenario can do to the running game beyond the core.
@@ -65,6 +69,8 @@ private:
     eng::Json Query(const std::vector<std::string>& tok, size_t& i);
     void Expect(const std::vector<std::string>& tok);
     void Wait(const std::vector<std::string>& tok);
+    void Ads(const std::vector<std::string>& tok);
+    eng::ads::TestNetwork& AdNetwork(const std::string& name);
     bool Compare(const eng::Json& actual, const std::string& op, const eng::Json& expected, double tol) const;
     eng::Object* Need(const std::string& name);
     eng::Component* NeedComponent(eng::Object* o, const std::string& typeName);

@@ -395,7 +395,14 @@ void TestNetworkB::Show(const std::string& placement, ListenerB* listener) {
     VideoReports r;
     r.started = [placement, listener] { listener->OnShowStart(placement); };
     r.finished = [placement, listener](ShowCompletion state) { listener->OnShowComplete(placement, state); };
-    r.failed = [placement, listener](const std::string& why) { listener->OnShowFailure(placement, why); };
+    // A video that could not be shown stays loaded, as with the real network.
+    r.failed = [this, placement, listener](const std::string& why) {
+        {
+            std::lock_guard lock(bm_);
+            loaded_.insert(placement);
+        }
+        listener->OnShowFailure(placement, why);
+    };
     PlayVideo(std::move(r));
 }
 

@@ -13,6 +13,9 @@ void NoArguments(const std::string& op, const eng::Json& args) {
     if (!args.is_null() && !(args.is_array() && args.empty())) throw eng::FieldError(op + " takes no arguments, got " + args.dump());
 }
 
+// Rewards paid to requests made by scripts (AdsManager.ShowRewardedAd).
+int scriptRewards = 0;
+
 void Query(const std::string& op, std::function<eng::Json()> read) {
     eng::TypeRegistry::Get().AddStaticOperation(op, [op, read](const eng::Json& args) {
         NoArguments(op, args);
@@ -28,6 +31,11 @@ void RegisterGameAdsTypes() {
         AdsManager::Init();
         return eng::Json();
     });
+    Query("AdsManager.ShowRewardedAd", [] {
+        AdsManager::ShowRewardedAd([] { ++scriptRewards; });
+        return eng::Json();
+    });
+    Query("AdsManager.scriptRewards", [] { return eng::Json(scriptRewards); });
     Query("AdsManager.init", [] { return eng::Json(AdsManager::init); });
     Query("AdsManager.adsType", [] { return eng::Json(AdsManager::adsType); });
     Query("AdsNetworkA.RewIsLoaded", [] { return eng::Json(AdsNetworkA::RewIsLoaded()); });

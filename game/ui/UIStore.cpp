@@ -60,12 +60,12 @@ void UIStore::Press(Boost b) {
     eng::Ref<eng::Button> button(btn);
     AdsManager::ShowRewardedAd([self, button, b] {
         UIStore* store = self.get();
-        if (!store) return;  // the scene was left before the reward arrived
+        eng::Button* pressed = button.get();
+        if (!store || !pressed) return;  // the scene was left before the reward arrived
+        if (!pressed->enabled()) return;  // already taken: a second video grants it once
         store->Grant(b);
-        if (eng::Button* pressed = button.get()) {
-            if (eng::Object* badge = Badge(pressed)) badge->SetActive(false);
-            MyUIHelper::Fade(pressed->object(), kTakenAlpha);
-            pressed->SetEnabled(false);
-        }
+        if (eng::Object* badge = Badge(pressed)) badge->SetActive(false);
+        MyUIHelper::Fade(pressed->object(), kTakenAlpha);
+        pressed->SetEnabled(false);
     });
 }

@@ -357,6 +357,7 @@ void UIWorld::SetFMission() {
 }
 
 void UIWorld::DoubleReward() {
+    if (mdSkipAd_) return;  // two videos finishing for one panel still double it once
     const std::string prefix = GameLocalization::GetCL(kRewardLabelId) + " = T$";
     const float reward = static_cast<float>(Mission::cMissionMoney);
     eng::TweenSystem::Of(world())
@@ -370,6 +371,8 @@ void UIWorld::DoubleReward() {
 }
 
 void UIWorld::SkipFailedMission() {
+    if (skipRequested_) return;  // one skip per failed mission, however many videos paid
+    skipRequested_ = true;
     eng::TweenSystem::Of(world())
         .DelayedCall(object(), kSkipWaitSeconds,
                      [] {

@@ -102,6 +102,7 @@ private:
     float cMoney_ = 0;
     float missionMoney_ = 0;
     bool mdSkipAd_ = false;
+    bool skipRequested_ = false;
     bool firstMission_ = true;
     bool missionStarted_ = false;  // one world load plays one mission
     eng::Tween moneyCount_;
