@@ -41,6 +41,7 @@ T_DRIVE, T_UPGRADES, T_REPAIR, T_POWER, T_LOAD, T_HANDLING, T_PAINT = 350, 351, 
 T_ENGINE, T_GEARBOX, T_STEERING = 357, 358, 359
 T_NOMONEY, T_NOMONEY_TEXT, T_VIDEO, T_APPLY, T_GARAGE = 360, 361, 362, 363, 364
 T_GEARBOX_LEVELS, T_STEERING_LEVELS = (365, 366, 367), (368, 369, 370)
+T_ALL_FITTED = 371
 
 TEXTS = {
     91: ("Level 1: +5% engine torque", "Уровень 1: +5% к крутящему моменту", "等级 1：发动机扭矩 +5%",
@@ -59,7 +60,7 @@ TEXTS = {
     T_HANDLING: ("Handling", "Управляемость", "操控", "Manejo"),
     T_PAINT: ("Paint", "Покраска", "喷漆", "Pintura"),
     T_ENGINE: ("Engine", "Двигатель", "发动机", "Motor"),
-    T_GEARBOX: ("Gearbox", "Коробка", "变速箱", "Caja de cambios"),
+    T_GEARBOX: ("Gearbox", "Коробка", "变速箱", "Cambios"),
     T_STEERING: ("Steering", "Рулевое", "转向", "Dirección"),
     T_NOMONEY: ("Not enough money", "Недостаточно денег", "金钱不足", "No tienes suficiente dinero"),
     T_NOMONEY_TEXT: ("Watch a short video to get T$1,000.", "Посмотрите короткое видео и получите T$1,000.",
@@ -79,6 +80,10 @@ TEXTS = {
           "Nivel 2: +10 % de ángulo de giro"),
     370: ("Level 3: +15% steering angle", "Уровень 3: +15% к углу поворота колёс", "等级 3：转向角度 +15%",
           "Nivel 3: +15 % de ángulo de giro"),
+    T_ALL_FITTED: ("Every truck in your garage has all the upgrades.",
+                   "На всех грузовиках в гараже уже стоят все улучшения.",
+                   "车库里的每辆卡车都已装好全部改装。",
+                   "Todos los camiones del garaje tienen ya todas las mejoras."),
 }
 
 # Colours of the interface.
@@ -304,17 +309,21 @@ def panel_main():
 
 
 def tab(i, text, with_bar):
-    kids = [label("Caption", text, (0.5, 1), (0, -12), (120, 40), 22, "#FFFFFF", "MiddleCenter", (0.5, 1))]
+    kids = [label("Caption", text, (0.5, 1), (0, -12), (104, 40), 20, "#FFFFFF", "MiddleCenter", (0.5, 1))]
     if with_bar:
         kids.append(image("Bar", "#FFFFFF", (0.5, 0), (0, 14), (84, 10), "Pill", (0.5, 0)))
-    return image(f"Tab{i}", "#FFFFFF", (0, 0.5), (78 + i * 112, 0), (106, 84), "Frame", (0, 0.5), kids)
+    return image(f"Tab{i}", "#FFFFFF", (0, 0.5), (80 + i * 116, 0), (110, 84), "Frame", (0, 0.5), kids)
 
 
 def level_row(n, y):
-    return button(f"BtnU{n}", (0.5, 1), (0, y), (552, 92), "#24364A", [
-        label("Descr", "", (0, 0.5), (20, 0), (380, 60), 24, "#FFFFFF", "MiddleLeft", (0, 0.5)),
-        label("Price", "", (1, 0.5), (-20, 0), (140, 60), 24, GOLD, "MiddleRight", (1, 0.5)),
-    ], (0.5, 1))
+    # The description has the row's width; the state sits under it, on the right.
+    kids = [label("Descr", "", (0, 1), (20, -8), (512, 40), 24, "#FFFFFF", "MiddleLeft", (0, 1)),
+            label("Price", "", (1, 0), (-20, 8), (300, 36), 22, GOLD, "MiddleRight", (1, 0))]
+    if n == 3:
+        # Why the rows do not react; it goes with the rows on the paint tab.
+        kids.append(label("Note", "Every truck in your garage has all the upgrades.", (0.5, 0), (0, -60),
+                          (552, 40), 22, MUTED, "MiddleCenter", (0.5, 1)))
+    return button(f"BtnU{n}", (0.5, 1), (0, y), (552, 92), "#24364A", kids, (0.5, 1))
 
 
 def color_button(i):
