@@ -6,12 +6,14 @@ game=$(realpath "${1:-build/app/truckgame}")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-shoot() {  # size language suffix
-    rm -rf "$work/data" && mkdir -p "$work/out"
-    (cd "$work/out" && "$game" --script "$here/garage.scn" --size "$1" --lang "$2" --data-dir "$work/data" >/dev/null)
-    for f in "$work"/out/*.png; do mv "$f" "$here/$(basename "$f" .png)$3.png"; done
+shoot() {  # size language suffix pictures...
+    size=$1 lang=$2 suffix=$3
+    shift 3
+    rm -rf "$work/data" "$work/out" && mkdir -p "$work/out"
+    (cd "$work/out" && "$game" --script "$here/garage.scn" --size "$size" --lang "$lang" --data-dir "$work/data" >/dev/null)
+    for p in "$@"; do mv "$work/out/$p.png" "$here/$p$suffix.png"; done
 }
-shoot 1280x720 en ""
-shoot 2400x1080 en -phone
-shoot 1280x720 ru -ru
-shoot 2400x1080 zh-Hans -zh
+shoot 1280x720 en "" garage garage-nomoney garage-upgrades garage-paint
+shoot 2400x1080 en -phone garage garage-paint
+shoot 1280x720 ru -ru garage garage-upgrades garage-nomoney
+shoot 2400x1080 zh-Hans -zh garage garage-upgrades

@@ -62,9 +62,9 @@ TEXTS = {
     T_ENGINE: ("Engine", "Двигатель", "发动机", "Motor"),
     T_GEARBOX: ("Gearbox", "Коробка", "变速箱", "Cambios"),
     T_STEERING: ("Steering", "Рулевое", "转向", "Dirección"),
-    T_NOMONEY: ("Not enough money", "Недостаточно денег", "金钱不足", "No tienes suficiente dinero"),
-    T_NOMONEY_TEXT: ("Watch a short video to get T$1,000.", "Посмотрите короткое видео и получите T$1,000.",
-                     "观看一段短视频，即可获得 T$1,000。", "Mira un vídeo corto y consigue T$1,000."),
+    T_NOMONEY: ("Not enough money", "Недостаточно денег", "资金不足", "Dinero insuficiente"),
+    T_NOMONEY_TEXT: ("Watch a short video^to get T$1,000.", "Посмотрите короткое видео^и получите T$1,000.",
+                     "观看一段短视频^即可获得 T$1,000。", "Mira un vídeo corto^y consigue T$1,000."),
     T_VIDEO: ("Watch", "Смотреть", "观看", "Ver vídeo"),
     T_APPLY: ("Apply", "Применить", "应用", "Aplicar"),
     T_GARAGE: ("Garage", "Гараж", "车库", "Garaje"),
@@ -80,10 +80,10 @@ TEXTS = {
           "Nivel 2: +10 % de ángulo de giro"),
     370: ("Level 3: +15% steering angle", "Уровень 3: +15% к углу поворота колёс", "等级 3：转向角度 +15%",
           "Nivel 3: +15 % de ángulo de giro"),
-    T_ALL_FITTED: ("Every truck in your garage has all the upgrades.",
-                   "На всех грузовиках в гараже уже стоят все улучшения.",
-                   "车库里的每辆卡车都已装好全部改装。",
-                   "Todos los camiones del garaje tienen ya todas las mejoras."),
+    T_ALL_FITTED: ("Every truck in your garage^has all the upgrades.",
+                   "На всех грузовиках в гараже^уже стоят все улучшения.",
+                   "车库里的每辆卡车^都已装好全部改装。",
+                   "Todos los camiones del garaje^tienen ya todas las mejoras."),
 }
 
 # Colours of the interface.
@@ -113,10 +113,19 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=Fal
                 pivot=list(pivot if pivot else anchor), anchoredPosition=list(pos), sizeDelta=list(size))
 
 
+# A label placed with one of the garage's own texts translates itself; the others are
+# written by code (money, prices, level rows).
+TEXT_IDS = {t[0]: i for i, t in TEXTS.items() if i >= 350}
+
+
+def text_components(text, font, color, align):
+    t = [comp("Text", text=text, fontSize=font, color=color, alignment=align)]
+    return t + ([comp("LocalizationText", cId=TEXT_IDS[text])] if text in TEXT_IDS else [])
+
+
 def label(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=32, color="#FFFFFF",
           align="MiddleCenter", pivot=None, **keys):
-    return obj(name, [rect(anchor, pos, size, pivot), comp("Text", text=text, fontSize=font, color=color,
-                                                           alignment=align)], **keys)
+    return obj(name, [rect(anchor, pos, size, pivot)] + text_components(text, font, color, align), **keys)
 
 
 def image(name, color, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), sprite=None, pivot=None, children=None,
@@ -140,13 +149,6 @@ def icon_button(name, icon_name, anchor, pos, size, color, pivot=None, scale=0.5
     return obj(name, [rect(anchor, pos, size, pivot),
                       comp("Image", color=color, icon=icon_name, iconScale=scale, iconShadow=0.5),
                       comp("Button")])
-
-
-def caption(text, font=36, color="#FFFFFF", size=None, pos=(0, 0), name="Label"):
-    if size is None:
-        return obj(name, [rect(stretch=True), comp("Text", text=text, fontSize=font, color=color,
-                                                   alignment="MiddleCenter")])
-    return label(name, text, (0.5, 0.5), pos, size, font, color)
 
 
 # ---------------------------------------------------------------- showroom
@@ -263,27 +265,25 @@ def camera():
 # ---------------------------------------------------------------- interface
 
 
-def stat_row(name, text_id, text, y):
-    return obj(name, [rect((0, 1), (24, y), (372, 44), (0, 1))], [
-        label("Caption", text, (0, 0.5), (0, 0), (150, 44), 26, MUTED, "MiddleLeft", (0, 0.5)),
-        obj("Bar", [rect((1, 0.5), (0, 0), (210, 16), (1, 0.5)),
-                    comp("Slider", minValue=0, maxValue=1, value=0.5, interactable=False, showHandle=False)]),
-    ])
+def stat_row(name, text, y, value):
+    """A caption with its bar (or swatch) under it, the card's full width."""
+    return obj(name, [rect((0, 1), (24, y), (372, 58), (0, 1))], [
+        label("Caption", text, (0, 1), (0, 0), (372, 30), 22, MUTED, "MiddleLeft", (0, 1)), value])
 
 
 def stats_card():
-    rows = [stat_row("Power", T_POWER, "Power", -20), stat_row("Load", T_LOAD, "Load", -72),
-            stat_row("Handling", T_HANDLING, "Handling", -124)]
-    paint = obj("Paint", [rect((0, 1), (24, -176), (372, 44), (0, 1))], [
-        label("Caption", "Paint", (0, 0.5), (0, 0), (150, 44), 26, MUTED, "MiddleLeft", (0, 0.5)),
-        image("Swatch", "#FFFFFF", (1, 0.5), (0, 0), (210, 30), "Pill", (1, 0.5)),
-    ])
-    return obj("StatsCard", [rect((0, 0), (24, 24), (420, 240), (0, 0)), comp("Image", color=CARD, sprite="Round"),
+    def bar():
+        return obj("Bar", [rect((0, 0), (0, 6), (372, 16), (0, 0)),
+                           comp("Slider", minValue=0, maxValue=1, value=0.5, interactable=False, showHandle=False)])
+    rows = [stat_row("Power", "Power", -14, bar()), stat_row("Load", "Load", -74, bar()),
+            stat_row("Handling", "Handling", -134, bar()),
+            stat_row("Paint", "Paint", -194, image("Swatch", "#FFFFFF", (0, 0), (0, 2), (372, 24), "Pill", (0, 0)))]
+    return obj("StatsCard", [rect((0, 0), (24, 24), (420, 268), (0, 0)), comp("Image", color=CARD, sprite="Round"),
                              comp("UpgradeBarSprites", uPB1="Canvas/PanelMain/StatsCard/Power/Bar:Slider",
                                   uPB2="Canvas/PanelMain/StatsCard/Load/Bar:Slider",
                                   uPB3="Canvas/PanelMain/StatsCard/Handling/Bar:Slider",
                                   uPBC="Canvas/PanelMain/StatsCard/Paint/Swatch:Image")],
-               rows + [paint])
+               rows)
 
 
 def wide_button(name, pos, height, color, icon_name, text, font, extra=None):
@@ -295,9 +295,9 @@ def wide_button(name, pos, height, color, icon_name, text, font, extra=None):
 
 def panel_main():
     repair = wide_button("BtnRepair", (-24, 276), 96, ORANGE, "repair", "Repair", 30, [
-        label("Price", "T$0", (1, 0.5), (-20, 0), (150, 60), 30, "#FFFFFF", "MiddleRight", (1, 0.5))])
+        label("Price", "T$0", (1, 0.5), (-20, 0), (126, 60), 30, "#FFFFFF", "MiddleRight", (1, 0.5))])
     # The caption makes room for the price.
-    repair["children"][1]["components"][0]["fields"]["sizeDelta"] = [130, 60]
+    repair["children"][1]["components"][0]["fields"]["sizeDelta"] = [120, 60]
     return obj("PanelMain", [rect(stretch=True), comp("CanvasGroup")], [
         icon_button("BtnL", "arrow_left", (0, 0.5), (24, 100), (110, 130), "#14202CB0", (0, 0.5), 0.45),
         icon_button("BtnR", "arrow_right", (1, 0.5), (-24, 100), (110, 130), "#14202CB0", (1, 0.5), 0.45),
@@ -309,7 +309,7 @@ def panel_main():
 
 
 def tab(i, text, with_bar):
-    kids = [label("Caption", text, (0.5, 1), (0, -12), (104, 40), 20, "#FFFFFF", "MiddleCenter", (0.5, 1))]
+    kids = [label("Caption", text, (0.5, 1), (0, -12), (104, 40), 18, "#FFFFFF", "MiddleCenter", (0.5, 1))]
     if with_bar:
         kids.append(image("Bar", "#FFFFFF", (0.5, 0), (0, 14), (84, 10), "Pill", (0.5, 0)))
     return image(f"Tab{i}", "#FFFFFF", (0, 0.5), (80 + i * 116, 0), (110, 84), "Frame", (0, 0.5), kids)
@@ -317,12 +317,12 @@ def tab(i, text, with_bar):
 
 def level_row(n, y):
     # The description has the row's width; the state sits under it, on the right.
-    kids = [label("Descr", "", (0, 1), (20, -8), (512, 40), 24, "#FFFFFF", "MiddleLeft", (0, 1)),
+    kids = [label("Descr", "", (0, 1), (16, -8), (520, 40), 22, "#FFFFFF", "MiddleLeft", (0, 1)),
             label("Price", "", (1, 0), (-20, 8), (300, 36), 22, GOLD, "MiddleRight", (1, 0))]
     if n == 3:
         # Why the rows do not react; it goes with the rows on the paint tab.
-        kids.append(label("Note", "Every truck in your garage has all the upgrades.", (0.5, 0), (0, -60),
-                          (552, 40), 22, MUTED, "MiddleCenter", (0.5, 1)))
+        kids.append(label("Note", "Every truck in your garage^has all the upgrades.", (0.5, 0), (0, -24),
+                          (552, 60), 20, MUTED, "MiddleCenter", (0.5, 1)))
     return button(f"BtnU{n}", (0.5, 1), (0, y), (552, 92), "#24364A", kids, (0.5, 1))
 
 
@@ -340,8 +340,8 @@ def paint_panel():
     buttons = [color_button(i) for i in range(len(PALETTE))]
     apply_ = button("BtnUColor", (0.5, 0), (0, 24), (360, 96), GREEN, [
         icon("Icon", "paint", (0, 0.5), (22, 0), (56, 56), (0, 0.5)),
-        label("Caption", "Apply", (0, 1), (90, -8), (250, 40), 26, "#FFFFFF", "MiddleLeft", (0, 1)),
-        label("Price", "T$0", (0, 0), (90, 8), (250, 46), 32, "#FFFFFF", "MiddleLeft", (0, 0)),
+        label("Caption", "Apply", (0, 1), (90, -8), (250, 36), 26, "#FFFFFF", "MiddleLeft", (0, 1)),
+        label("Price", "T$0", (0, 0), (90, 8), (250, 44), 32, "#FFFFFF", "MiddleLeft", (0, 0)),
     ], (0.5, 0))
     return obj("PanelColor", [rect((0.5, 0), (0, 0), (600, 430), (0.5, 0)), comp("CanvasGroup"), comp(
         "UIGarageColors", btnColorList=[f"{root}/Color{i}" for i in range(len(PALETTE))],
@@ -352,7 +352,7 @@ def paint_panel():
 def panel_upgr():
     root = "Canvas/PanelUpgr"
     captions = [("Engine", True), ("Gearbox", True), ("Steering", True), ("Paint", False)]
-    tabs = obj("Tabs", [rect((0.5, 1), (0, -16), (600, 96), (0.5, 1))], [
+    tabs = obj("Tabs", [rect((0.5, 1), (0, -16), (620, 96), (0.5, 1))], [
         icon_button("BtnL", "arrow_left", (0, 0.5), (10, 0), (60, 84), "#24364A", (0, 0.5), 0.6),
         *[tab(i, t, bar) for i, (t, bar) in enumerate(captions)],
         icon_button("BtnR", "arrow_right", (1, 0.5), (-10, 0), (60, 84), "#24364A", (1, 0.5), 0.6),
@@ -376,11 +376,11 @@ def panel_upgr():
 
 def panel_no_money():
     card = obj("Card", [rect(size=(680, 420)), comp("Image", color="#1E2B3AF8", sprite="Round")], [
-        label("Title", "Not enough money", (0.5, 1), (0, -44), (600, 64), 44, GOLD, "MiddleCenter", (0.5, 1)),
-        label("Text", "Watch a short video to get T$1,000.", (0.5, 0.5), (0, 20), (620, 60), 30, "#FFFFFF"),
+        label("Title", "Not enough money", (0.5, 1), (0, -44), (460, 64), 38, GOLD, "MiddleCenter", (0.5, 1)),
+        label("Text", "Watch a short video^to get T$1,000.", (0.5, 0.5), (0, 24), (620, 90), 30, "#FFFFFF"),
         button("BtnNoMAds", (0.5, 0), (0, 36), (380, 110), "#C98A1E", [
             icon("Icon", "video", (0, 0.5), (24, 0), (64, 64), (0, 0.5)),
-            label("Label", "Watch", (0, 1), (104, -10), (250, 46), 32, "#FFFFFF", "MiddleLeft", (0, 1)),
+            label("Label", "Watch", (0, 1), (104, -10), (250, 44), 32, "#FFFFFF", "MiddleLeft", (0, 1)),
             label("Reward", "+T$1,000", (0, 0), (104, 10), (250, 46), 32, "#FFFFFF", "MiddleLeft", (0, 0)),
         ], (0.5, 0)),
         icon_button("BtnNomB", "close", (1, 1), (-16, -16), (84, 84), "#A5443B", (1, 1), 0.45),
@@ -401,9 +401,9 @@ def canvas():
     }
     back = icon_button("BtnB", "back", (0, 1), (24, -24), (110, 110), "#14202CB0", (0, 1), 0.5)
     # Drawn over the no-money panel's dimming, so a video's reward is seen arriving.
-    money = image("Money", CARD, (0.5, 1), (0, -24), (320, 70), "Pill", (0.5, 1), [
+    money = image("Money", CARD, (0.5, 1), (0, -24), (340, 70), "Pill", (0.5, 1), [
         icon("Icon", "money", (0, 0.5), (14, 0), (48, 48), (0, 0.5), MONEY, 0),
-        label("Label", "T$0", (0, 0.5), (70, 0), (236, 60), 40, MONEY, "MiddleCenter", (0, 0.5))])
+        label("Label", "T$0", (0, 0.5), (70, 0), (256, 60), 36, MONEY, "MiddleCenter", (0, 0.5))])
     return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIGarage", **ui)],
                [panel_main(), panel_upgr(), back, panel_no_money(), money])
 
