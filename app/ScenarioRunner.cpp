@@ -479,6 +479,22 @@ void ScenarioRunner::RunLine(const std::vector<std::string>& tok) {
         } catch (const eng::FieldError& e) {
             throw Error{tok[2] + ": " + e.what()};
         }
+    } else if (cmd == "place") {
+        if (tok.size() != 3 && tok.size() != 4) throw Error{"\"place\" takes an object, a position and an optional rotation"};
+        Object* o = Need(tok[1]);
+        const Json p = ParseValue(tok[2]);
+        const Json r = tok.size() == 4 ? ParseValue(tok[3]) : Json();
+        auto vec = [&](const Json& v, const char* what) {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                throw Error{std::string("place: the ") + what + " must be [x, y, z], got " + v.dump()};
+            return eng::Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        };
+        const eng::Vec3 at = vec(p, "position");
+        host_.Record("place " + tok[1] + " " + tok[2] + (tok.size() == 4 ? " " + tok[3] : ""));
+        if (tok.size() == 4)
+            o->transform().SetPositionAndRotation(at, eng::math::Euler(vec(r, "rotation")));
+        else
+            o->transform().SetPosition(at);
     } else if (cmd == "setpref") {
         argc(3);
         const std::string key = Unquote(tok[2]);

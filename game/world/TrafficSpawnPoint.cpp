@@ -38,7 +38,10 @@ void TrafficSpawnPoint::CheckAI() {
     bool place = false;
     if (d > kNearBand && d < carAISpawnDistance) place = SpotFree() && OutOfView();
     activeAI = place;
-    if (d < carAIDepawnDistance && d > carAISpawnDistance && Hidden(*camera)) activeAI = place = SpotFree();
+    // The far band asks for the spot hidden; the room a car takes must be out of sight too.
+    if (d < carAIDepawnDistance && d > carAISpawnDistance &&
+        Hidden(myTransform->position() + eng::math::kUp * kSightHeight, *camera))
+        activeAI = place = SpotFree() && OutOfView();
     if (!place) {
         Invoke("CheckAI", std::clamp(d / 100, 1.0f, 10.0f), [this] { CheckAI(); });
         return;
@@ -75,24 +78,33 @@ bool TrafficSpawnPoint::OutOfView() const {
     const eng::Camera* cam = eng::Camera::Main(world());
     const eng::Object* camera = playerTransform.get();
     if (!cam || !camera) return true;
-    // The spot and where the car appears above it, with a margin for the car's length: a
-    // car must not pop up at the edge of the picture.
+    // Not only the spot: the whole room a car takes (a bus's nose ahead of it and its
+    // length behind, a lorry's height above), with a margin round the screen, so no car
+    // pops up at the edge of the picture or pokes out from behind a corner.
     const glm::vec2 screen(eng::Camera::screenSize());
     const glm::vec2 margin = screen * kViewMargin;
-    for (float up : {0.0f, kSpawnHeight}) {
-        const eng::Vec3 s = cam->WorldToScreenPoint(myTransform->position() + eng::math::kUp * up);
-        if (s.z <= 0) continue;
-        if (s.x < -margin.x || s.x > screen.x + margin.x || s.y < -margin.y || s.y > screen.y + margin.y) continue;
-        return Hidden(*camera);
+    const eng::Vec3 spot = myTransform->position();
+    const eng::Vec3 ahead = myTransform->forward();
+    const eng::Vec3 side = myTransform->right();
+    for (float along : {kCarAhead, 0.0f, -kCarRoom / 2, -kCarRoom}) {
+        for (float across : {-kCarHalfWidth, kCarHalfWidth}) {
+            for (float up : {kSightHeight, kCarHeight}) {
+                const eng::Vec3 p = spot + ahead * along + side * across + eng::math::kUp * up;
+                const eng::Vec3 s = cam->WorldToScreenPoint(p);
+                if (s.z <= 0) continue;
+                if (s.x < -margin.x || s.x > screen.x + margin.x || s.y < -margin.y || s.y > screen.y + margin.y)
+                    continue;
+                if (!Hidden(p, *camera)) return false;
+            }
+        }
     }
     return true;
 }
 
-bool TrafficSpawnPoint::Hidden(const eng::Object& camera) const {
+bool TrafficSpawnPoint::Hidden(const eng::Vec3& p, const eng::Object& camera) const {
     // Only the static world hides: a car behind the truck or another car would still be seen.
     eng::QueryFilter filter;
     filter.ignoreTriggers = true;
     eng::RaycastHit hit;
-    const eng::Vec3 from = myTransform->position() + eng::math::kUp * kSightHeight;
-    return eng::Physics::Linecast(from, camera.transform().position(), hit, filter) && !hit.rigidBody();
+    return eng::Physics::Linecast(p, camera.transform().position(), hit, filter) && !hit.rigidBody();
 }

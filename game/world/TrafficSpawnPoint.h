@@ -20,6 +20,10 @@ public:
     static constexpr float kProbeSpread = 1;
     static constexpr float kSightHeight = 0.5f;  // the sight line starts above the road
     static constexpr float kViewMargin = 0.1f;   // of the screen, around it, still in view
+    static constexpr float kCarRoom = 8;         // metres behind the spot a car may take,
+    static constexpr float kCarAhead = 2.5f;     // ahead of it,
+    static constexpr float kCarHalfWidth = 1.3f; // to either side
+    static constexpr float kCarHeight = 3.5f;    // and above it
 
     eng::Transform* myTransform = nullptr;
     eng::Ref<eng::Object> playerTransform;  // the main camera's object
@@ -32,7 +36,8 @@ public:
     void CheckAI();
     // No traffic car stands on the spot (five probes straight down).
     bool SpotFree() const;
-    // Behind the camera, off the screen, or hidden behind something.
+    // Behind the camera, off the screen, or hidden behind something: the spot and the room
+    // a car takes behind and above it.
     bool OutOfView() const;
     // The waypoint index this point stands on.
     int32_t waypointIndex() const { return index_; }
@@ -41,7 +46,8 @@ public:
     void OnDisable() override;
 
 private:
-    bool Hidden(const eng::Object& camera) const;
+    // Something static stands between `p` and the camera.
+    bool Hidden(const eng::Vec3& p, const eng::Object& camera) const;
     void Place();
 
     int32_t index_ = 0;

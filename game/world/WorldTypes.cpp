@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/paths/WaypointCircuit.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/missions/MyGameManager.h"
 #include "game/world/AmbienceTypes.h"
 #include "game/world/CarAI.h"
 #include "game/world/CarHum.h"
@@ -148,5 +149,37 @@ void RegisterGameWorldTypes() {
     reg.AddStaticOperation("CarAI.activeCount", [](const Json&) {
         eng::World* world = eng::World::Current();
         return Json(world ? static_cast<int32_t>(world->FindObjectsOfType<CarAI>().size()) : 0);
+    });
+    reg.AddStaticOperation("CarAI.Spawn", [](const Json& args) {
+        constexpr const char* op = "CarAI.Spawn";
+        if (!args.is_array() || args.size() < 4 || args.size() > 5)
+            throw eng::FieldError(std::string(op) + " takes a template index, a loop, a waypoint index, a name and " +
+                                  "an optional direction (true: forward), got " + args.dump());
+        const auto index = Read<int32_t>(op, args[0], "template index");
+        const auto loopPath = Read<std::string>(op, args[1], "loop");
+        const auto waypoint = Read<int32_t>(op, args[2], "waypoint index");
+        const auto name = Read<std::string>(op, args[3], "name");
+        const bool forward = args.size() == 5 ? Read<bool>(op, args[4], "direction") : true;
+        const auto& prefabs = MyGameManager::Current().carAIPrefabs;
+        if (index < 0 || index >= static_cast<int32_t>(prefabs.size()) || !prefabs[static_cast<size_t>(index)])
+            throw eng::FieldError(std::string(op) + ": no traffic template " + std::to_string(index));
+        eng::World* world = eng::World::Current();
+        eng::Object* loop = world ? world->Find(loopPath, true) : nullptr;
+        if (!loop || !loop->GetComponent<eng::WaypointCircuit>())
+            throw eng::FieldError(std::string(op) + ": no waypoint loop at \"" + loopPath + "\"");
+        if (waypoint < 0 || waypoint >= static_cast<int32_t>(loop->children().size()))
+            throw eng::FieldError(std::string(op) + ": the loop has no waypoint " + std::to_string(waypoint));
+        const eng::Transform& at = loop->children()[static_cast<size_t>(waypoint)]->transform();
+        eng::Object* car = SpawnManager::Spawn(prefabs[static_cast<size_t>(index)].get(),
+                                               at.position() + eng::math::kUp * TrafficSpawnPoint::kSpawnHeight, at.rotation());
+        CarAI* ai = car ? car->GetComponent<CarAI>() : nullptr;
+        if (!ai) throw eng::FieldError(std::string(op) + ": the template has no CarAI");
+        car->SetName(name);
+        ai->wp = loop;
+        ai->cWP = waypoint;
+        ai->moveForwardAI = forward;
+        ai->carSpawnerScript = nullptr;
+        ai->Start1();
+        return Json(car->Path());
     });
 }

@@ -7,3 +7,5 @@ void RegisterGameWorldTypes();
 //   "CarAI.SetAllLights" [] or [true]   sets the night-lights flag when given; every active
 //       traffic car follows it -> the flag
 //   "CarAI.activeCount" []   -> how many traffic cars are active in the scene
+//   "CarAI.Spawn" [template index, "City/TrafficLoop0", waypoint, "Name", forward?]
+//       -> a traffic car placed on that waypoint as a spawn point places one, renamed

@@ -193,9 +193,10 @@ def car(name, p):
         wheel("WheelRL", -track, z_rear_axle, r, 0.24 if shape != "lorry" else 0.34),
         wheel("WheelRR", track, z_rear_axle, r, 0.24 if shape != "lorry" else 0.34),
     ]
-    # One solid hull for the whole car: what the truck hits and the forward checks see.
+    # One solid hull for the whole car, resting on the road: what the truck hits and the
+    # forward checks see.
     hull = obj("Hull", [comp("BoxCollider", size=[1, 1, 1], friction=0.6)], tag="CarAI",
-               position=[0, (0.15 + height) / 2, (z_front + z_back) / 2], scale=[W, height - 0.15, L])
+               position=[0, height / 2, (z_front + z_back) / 2], scale=[W, height, L])
     kids = [hull] + parts + [obj("Lights", children=glow, active=False)] + wheels + [
         obj("Activator", [comp("TrafficCarActivator")])]
     root = obj(name, [
