@@ -105,6 +105,8 @@ def backdrop():
         obj("Main Camera", [comp("Camera", fieldOfView=50, farClipPlane=600)], tag="MainCamera",
             position=CAMERA_AT, rotation=CAMERA_ROTATION),
         {"template": "world/City"},
+        # The garage's palette: the player's truck wears the paint saved for it.
+        {"template": "GarageSettings"},
     ] + show_trucks() + [
         # The city's decorative traffic for the menu goes here (its own generator adds it).
     ]
