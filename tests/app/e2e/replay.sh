@@ -15,6 +15,13 @@ fi
 grep -q "replay: matches the recording" "$dir/replay.txt"
 [ "$(hashes "$dir/record.txt" | wc -l)" -ge 2 ] || { echo "too short a run to compare"; exit 1; }
 
+# The seed drives every random choice (traffic, paint, horns, hints): another seed, another
+# drive (the end, a fresh world after the delivery, may well be alike).
+"$game" --headless --data-dir "$dir/data7" --autoplay 1 --seed 7 --record "$dir/run7.rep" > "$dir/record7.txt"
+if [ "$(grep 'frame 1800 hash' "$dir/record.txt")" = "$(grep 'frame 1800 hash' "$dir/record7.txt")" ]; then
+  echo "seeds 1 and 7 drove the same run"; exit 1
+fi
+
 # The 100th frame's recorded hash, changed.
 awk '/^f / && ++n == 100 { $3 = "0123456789abcdef" } { print }' "$dir/run.rep" > "$dir/tampered.rep"
 if "$game" --headless --replay "$dir/tampered.rep" > "$dir/tampered.txt"; then
