@@ -145,10 +145,11 @@ def icon(name, icon_name, anchor=(0.5, 0.5), pos=(0, 0), size=(60, 60), pivot=No
                       comp("Image", color="#00000000", icon=icon_name, iconColor=color, iconShadow=shadow)])
 
 
-def icon_button(name, icon_name, anchor, pos, size, color, pivot=None, scale=0.5):
+def icon_button(name, icon_name, anchor, pos, size, color, pivot=None, scale=0.5, cancel=False):
+    """`cancel`: the way out that Esc and the phone's back key take."""
     return obj(name, [rect(anchor, pos, size, pivot),
                       comp("Image", color=color, icon=icon_name, iconScale=scale, iconShadow=0.5),
-                      comp("Button")])
+                      comp("Button", cancel=True) if cancel else comp("Button")])
 
 
 # ---------------------------------------------------------------- showroom
@@ -383,7 +384,7 @@ def panel_no_money():
             label("Label", "Watch", (0, 1), (104, -10), (250, 44), 32, "#FFFFFF", "MiddleLeft", (0, 1)),
             label("Reward", "+T$1,000", (0, 0), (104, 10), (250, 46), 32, "#FFFFFF", "MiddleLeft", (0, 0)),
         ], (0.5, 0)),
-        icon_button("BtnNomB", "close", (1, 1), (-16, -16), (84, 84), "#A5443B", (1, 1), 0.45),
+        icon_button("BtnNomB", "close", (1, 1), (-16, -16), (84, 84), "#A5443B", (1, 1), 0.45, True),
     ])
     return obj("PanelNoM", [rect(stretch=True), comp("Image", color="#000000A8"), comp("CanvasGroup")], [card],
                active=False)
@@ -399,7 +400,7 @@ def canvas():
         "btnNomB": "Canvas/PanelNoM/Card/BtnNomB:Button", "btnNoMAds": "Canvas/PanelNoM/Card/BtnNoMAds:Button",
         "repairSound": "Repair",
     }
-    back = icon_button("BtnB", "back", (0, 1), (24, -24), (110, 110), "#14202CB0", (0, 1), 0.5)
+    back = icon_button("BtnB", "back", (0, 1), (24, -24), (110, 110), "#14202CB0", (0, 1), 0.5, True)
     # Drawn over the no-money panel's dimming, so a video's reward is seen arriving.
     money = image("Money", CARD, (0.5, 1), (0, -24), (340, 70), "Pill", (0.5, 1), [
         icon("Icon", "money", (0, 0.5), (14, 0), (48, 48), (0, 0.5), MONEY, 0),
