@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,11 @@ void Animator::OnUpdate() {
         time_ = std::clamp(time_, 0.0f, clip.length);
     }
     fade_ = std::max(fade_ - dt, 0.0f);
+    if (cullDistance > 0)
+        if (const Camera* camera = Camera::Main(world())) {
+            const Vec3 d = camera->transform().position() - transform().position();
+            if (glm::dot(d, d) > cullDistance * cullDistance) return;
+        }
     Sample();
 }
 
@@ -160,6 +166,7 @@ void RegisterAnimTypes() {
         f.Field("parameter", &Animator::parameter);
         f.Field("crossFade", &Animator::crossFade);
         f.Field("speed", &Animator::speed);
+        f.Field("cullDistance", &Animator::cullDistance);
         f.Operation("SetInteger", [](Animator& a, const Json& args) {
             if (!args.is_array() || args.size() != 2 || !args[0].is_string() || !args[1].is_number_integer())
                 throw FieldError("Animator.SetInteger takes a parameter name and an integer, got " + args.dump());

@@ -44,6 +44,9 @@ public:
     std::string parameter = "a";  // the integer parameter that picks the clip
     float crossFade = 0.25f;      // seconds
     float speed = 1;
+    // Farther than this from the main camera the clip's time runs on but nothing is posed
+    // (0: always posed).
+    float cullDistance = 0;
 
     // Only `parameter` is known; other names are refused with a warning. A value that
     // is no clip's index stops the clips where they are.

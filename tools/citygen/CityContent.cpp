@@ -1,5 +1,7 @@
 #include "tools/citygen/CityContent.h"
 
+#include "tools/citygen/Ambience.h"
+
 #include "tools/citygen/CityBuilder.h"
 #include "tools/citygen/CityJson.h"
 #include "tools/citygen/Missions.h"
@@ -12,7 +14,9 @@ namespace citygen {
 std::vector<ContentFile> GenerateCityContent(uint64_t seed) {
     const City city = BuildCity(seed);
     const eng::RoadNetwork roads(city.roads.nodes(), city.roads.edges(), kLaneWidth, kRoadWidth);
-    return {{kCityTemplatePath, CityTemplateJson(city)}, {kMissionsPath, MissionsJson(PickMissions(roads, seed + 1))}};
+    return {{kCityTemplatePath, CityTemplateJson(city)},
+            {kMissionsPath, MissionsJson(PickMissions(roads, seed + 1))},
+            {kAmbiencePath, AmbienceJson(city)}};
 }
 
 void WriteContent(const std::vector<ContentFile>& files, const std::filesystem::path& contentDir) {

@@ -418,7 +418,8 @@ def map_target():
 
 
 def dp_marker():
-    return {"object": obj("DPMarker", children=[
+    # The arrow bobs and the marker turns to face the camera.
+    return {"object": obj("DPMarker", [comp("FloatingMarker")], children=[
         obj("Arrow", [comp("MeshRenderer", mesh="Cone", color="#FFD34D", emission="#FFB000")],
             rotation=[180, 0, 0], scale=[2, 3, 2]),
         obj("Glow", [comp("Halo", color="#FFD34D80", size=6)]),
@@ -469,7 +470,7 @@ def outputs(root):
         "templates/mapTarget.json": dump(map_target()),
         "templates/DPMarker.json": dump(dp_marker()),
         "templates/PlayerMap.json": dump(player_map()),
-        **{path: dump(data) for path, data in ambience.templates().items()},
+        **{path: dump(data) for path, data in ambience.templates(root).items()},
     }
 
 

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,21 @@ TEST_F(AnimatorTest, APausedWorldHoldsThePose) {
     world.SetTimeScale(0.0001f);
     Run(5);
     EXPECT_NEAR(YawOf(*arm), 45, 0.1f);
+}
+
+TEST_F(AnimatorTest, FarFromTheMainCameraTheClipRunsOnUnposed) {
+    Object* eye = world.CreateObject("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    eye->transform().SetPosition({0, 0, 200});
+    animator->cullDistance = 100;
+    world.Step(0.0f);
+    Run(0.5f);
+    EXPECT_NEAR(YawOf(*arm), 0, 1e-3f);
+    EXPECT_NEAR(animator->clipTime(), 0.5f, 1e-4f);
+    eye->transform().SetPosition({0, 0, 50});
+    Run(0.25f);
+    EXPECT_NEAR(YawOf(*arm), 67.5f, 1e-3f);
 }
 
 }  // namespace
