@@ -197,7 +197,10 @@ def turning_sign():
 def life(root):
     with open(os.path.join(root, "data", "ambience.json"), encoding="utf-8") as f:
         spots = json.load(f)
-    people = [pedestrian_at(f"Walker{i}", s, i) for i, s in enumerate(spots["walkers"])]
+    # Mostly walking, some jogging, standing or waving; fixed here rather than drawn at start,
+    # so the world's random numbers go to the traffic as they always did.
+    street = ["Anim1", "Anim1", "Anim2", "Anim4", "Anim1", "Anim3", "Anim1", "Anim2"]
+    people = [pedestrian_at(f"Walker{i}", s, i, street[i % len(street)]) for i, s in enumerate(spots["walkers"])]
     # In the park: walkers and joggers on the paths, people by the fountain.
     park = spots["park"]
     for i, s in enumerate(park):
