@@ -28,4 +28,10 @@ bool Linecast(const Vec3& from, const Vec3& to, RaycastHit& hit, const QueryFilt
     return p && p->Linecast(from, to, hit, filter);
 }
 
+bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                const QueryFilter& filter) {
+    PhysicsWorld* p = Current();
+    return p && p->SphereCast(origin, radius, direction, maxDistance, hit, filter);
+}
+
 }  // namespace eng::Physics

@@ -9,5 +9,7 @@ namespace eng::Physics {
 bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, const QueryFilter& filter = {});
 bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, const QueryFilter& filter = {});
 bool Linecast(const Vec3& from, const Vec3& to, RaycastHit& hit, const QueryFilter& filter = {});
+bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                const QueryFilter& filter = {});
 
 }  // namespace eng::Physics

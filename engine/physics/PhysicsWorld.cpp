@@ -105,6 +105,26 @@ private:
     const QueryFilter& filter_;
 };
 
+class PhysicsWorld::SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& filter)
+        : ClosestConvexResultCallback(from, to), filter_(filter) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderOf(r.m_hitCollisionObject, child);
+        if (!c || !RayMayHit(c, filter_)) return m_closestHitFraction;
+        collider = c;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    Collider* collider = nullptr;
+
+private:
+    const QueryFilter& filter_;
+};
+
 // ---------------------------------------------------------------- lifetime
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
@@ -187,6 +207,7 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObjec
         const RigidBody* body = nullptr;
         bool trigger = false;
         bool dynamic = false;
+        bool castOnly = false;
     };
     auto side = [](const btCollisionObject* o) {
         Side s;
@@ -197,17 +218,20 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObjec
             const auto* c = static_cast<const Collider*>(o->getUserPointer());
             s.body = c->body_;
             s.trigger = c->isTrigger_;
+            s.castOnly = c->layer_ == kCastOnlyLayer;
         }
         return s;
     };
     const Side sa = side(a), sb = side(b);
+    if (sa.castOnly || sb.castOnly) return false;
     if (sa.body && sa.body == sb.body) return false;                   // a body's trigger and its own parts
     if (sa.trigger || sb.trigger) return sa.body != nullptr || sb.body != nullptr;  // something must move
     return sa.dynamic || sb.dynamic;                                   // kinematic and static never collide
 }
 
 bool PhysicsWorld::RayMayHit(const btCollisionObject* o, const QueryFilter& f) {
-    if (o->getUserIndex() == kBodyTag) return f.ignoreBody == nullptr || static_cast<const RigidBody*>(o->getUserPointer()) != f.ignoreBody;
+    if (o->getUserIndex() == kBodyTag)
+        return !f.staticOnly && (f.ignoreBody == nullptr || static_cast<const RigidBody*>(o->getUserPointer()) != f.ignoreBody);
     if (o->getUserIndex() == kColliderTag) return RayMayHit(static_cast<const Collider*>(o->getUserPointer()), f);
     return true;
 }
@@ -215,6 +239,7 @@ bool PhysicsWorld::RayMayHit(const btCollisionObject* o, const QueryFilter& f) {
 bool PhysicsWorld::RayMayHit(const Collider* c, const QueryFilter& f) {
     if (f.ignoreTriggers && c->isTrigger_) return false;
     if (f.ignoreBody && c->body_ == f.ignoreBody) return false;
+    if (f.staticOnly && c->body_) return false;
     return (f.layerMask >> (static_cast<uint32_t>(c->layer_) & 31u)) & 1u;  // content may hold any int
 }
 
@@ -724,6 +749,30 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 bool PhysicsWorld::Linecast(const Vec3& from, const Vec3& to, RaycastHit& hit, const QueryFilter& filter) {
     return Raycast(from, to - from, glm::length(to - from), hit, filter);
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              RaycastHit& hit, const QueryFilter& filter) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0) || !(radius > 0)) return false;
+    Sync();
+    const float dist = std::min(maxDistance, kFarRay);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * (dist / len));
+    btSphereShape sphere(radius);
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(from);
+    b.setOrigin(to);
+    SweepCallback cb(from, to, filter);
+    dynamics_->convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit() || !cb.collider) return false;
+    hit.collider = cb.collider;
+    hit.point = ToVec3(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(ToVec3(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * dist;
+    return true;
 }
 
 }  // namespace eng

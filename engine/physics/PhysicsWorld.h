@@ -64,6 +64,10 @@ public:
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  const QueryFilter& filter = {});
     bool Linecast(const Vec3& from, const Vec3& to, RaycastHit& hit, const QueryFilter& filter = {});
+    // First hit of a sphere of `radius` moved from `origin` along `direction`; `distance`
+    // is how far its centre got. What the sphere overlaps where it starts is not hit.
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                    const QueryFilter& filter = {});
 
     // Bullet actions are updated inside every substep (the vehicle controller is one).
     void AddAction(btActionInterface* action);
@@ -76,6 +80,7 @@ private:
     class StepWorld;
     class PairFilter;
     class RayCallback;
+    class SweepCallback;
     struct Touch {
         uint64_t key;
         int manifold;

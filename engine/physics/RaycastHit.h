@@ -1,5 +1,5 @@
 #pragma once
-// The first thing a ray or line cast met, and what a cast may skip.
+// The first thing a ray, line or sphere cast met, and what a cast may skip.
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 
@@ -12,10 +12,15 @@ class Collider;
 class Object;
 class RigidBody;
 
+// Colliders on this layer touch nothing: only casts that ask for the layer see them (a
+// follow camera keeping out of tree crowns that cars drive under).
+constexpr int kCastOnlyLayer = 31;
+
 struct QueryFilter {
-    uint32_t layerMask = ~0u;          // bit n lets colliders on layer n be hit
+    uint32_t layerMask = ~(1u << kCastOnlyLayer);  // bit n lets colliders on layer n be hit
     bool ignoreTriggers = false;
     const RigidBody* ignoreBody = nullptr;  // skips this body's colliders (a car's own ray)
+    bool staticOnly = false;                // skips every body: only the fixed world is hit
 };
 
 struct RaycastHit {

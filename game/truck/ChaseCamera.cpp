@@ -104,11 +104,15 @@ void ChaseCamera::OnLateUpdate() {
     const eng::Transform& p = pivot->transform();
     eng::Transform& me = transform();
 
+    if (!placedValid_ || glm::distance(me.position(), placed_) > 1e-4f) {
+        rig_ = me.position();
+        clearance_.Reset();
+    }
     const float v = glm::dot(body->velocity(), body->transform().forward());
     float b = p.eulerAngles().y;
     const float c = p.position().y;
     const float d = me.eulerAngles().y;
-    const float e = me.position().y;
+    const float e = rig_.y;
 
     if (f || kSpeedFactor * v >= 1) {
         rotationDamping = std::min(speed / 15 + 0.1f, 1.0f) * 3;
@@ -123,8 +127,12 @@ void ChaseCamera::OnLateUpdate() {
     eng::Vec3 pos = p.position() - eng::math::Euler(0, yaw, 0) * eng::math::kForward * distance;
     const float wantedHeight = c + height + std::min(speed / kSpeedForFullHeight, 1.0f) - 1;
     pos.y = e + (wantedHeight - e) * eng::math::Clamp01(heightDamping * dt);
-    me.SetPosition(pos);
-    me.LookAt(p.position() + eng::math::kUp * heightOffset);
+    rig_ = pos;
+    const eng::Vec3 aim = p.position() + eng::math::kUp * heightOffset;
+    placed_ = clearance_.Place(aim, pos, dt);
+    placedValid_ = true;
+    me.SetPosition(placed_);
+    me.LookAt(aim);
     const eng::Vec3 angles = me.eulerAngles();
     me.SetEulerAngles(eng::Vec3(angles.x, angles.y, std::clamp(tiltAngle, -kRollLimit, kRollLimit)));
 }

@@ -2,9 +2,11 @@
 // The follow camera behind the player truck. Its yaw and height trail the truck at rates
 // that grow with speed, its field of view widens with speed, and a sideways slide rolls
 // it a little. A finger on the touch pad "MyTouchPad" turns the pivot it follows, so the
-// player can look around; lifting the finger lets the view swing back.
+// player can look around; lifting the finger lets the view swing back. It never ends up
+// inside a building, a tree or the ground: it comes in front of them (CameraClearance).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/truck/CameraClearance.h"
 
 namespace eng {
 class Camera;
@@ -53,6 +55,12 @@ private:
     float Speed() const;
 
     eng::Ref<eng::TouchPad> touchPad_;
+    CameraClearance clearance_;
+    // Where the follow rules put the camera, before the clearance pulled it in; taken from
+    // the transform again whenever something else moved the camera.
+    eng::Vec3 rig_{0};
+    eng::Vec3 placed_{0};
+    bool placedValid_ = false;
     int touchStartToken_ = 0;
     int touchEndToken_ = 0;
 };

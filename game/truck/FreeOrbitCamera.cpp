@@ -26,5 +26,8 @@ void FreeOrbitCamera::OnLateUpdate() {
     x += eng::TouchPad::Axis(world(), "Mouse X") * xSpeed * kDragStep;
     y -= eng::TouchPad::Axis(world(), "Mouse Y") * ySpeed * kDragStep;
     y = ClampAngle(y, yMinLimit, yMaxLimit);
-    PlaceOnOrbit(transform(), around->transform().position(), x, y, distance);
+    const eng::Vec3 centre = around->transform().position();
+    PlaceOnOrbit(transform(), centre, x, y, distance);
+    transform().SetPosition(
+        clearance_.Place(centre + eng::math::kUp * kClearanceFrom, transform().position(), world().time().deltaTime));
 }

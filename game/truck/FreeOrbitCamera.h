@@ -1,12 +1,15 @@
 #pragma once
 // An orbit around the player truck, steered by dragging on the touch pad: "Mouse X"
-// turns it round, "Mouse Y" tilts it between the pitch limits.
+// turns it round, "Mouse Y" tilts it between the pitch limits. Like the chase camera it
+// comes in front of what stands between it and the truck.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/truck/CameraClearance.h"
 
 class FreeOrbitCamera : public eng::Component {
 public:
     static constexpr float kDragStep = 0.02f;  // per frame, not scaled by frame time
+    static constexpr float kClearanceFrom = 1;  // metres above the truck's origin, off the road
 
     eng::Ref<eng::Object> target;
     float distance = 10;
@@ -21,5 +24,9 @@ public:
     static float ClampAngle(float angle, float min, float max);
 
     void OnStart() override;
+    void OnEnable() override { clearance_.Reset(); }
     void OnLateUpdate() override;
+
+private:
+    CameraClearance clearance_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Halo.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
@@ -123,9 +124,22 @@ public:
         return true;
     }
 
+    // A four-sided pyramid round a tree's crown, for the cameras only.
+    void AddCrown(const Vec3& base, float radius, float height) {
+        const auto first = static_cast<int32_t>(crownVertices.size());
+        crownVertices.insert(crownVertices.end(), {base + Vec3(-radius, 0, -radius), base + Vec3(radius, 0, -radius),
+                                                   base + Vec3(radius, 0, radius), base + Vec3(-radius, 0, radius),
+                                                   base + Vec3(0, height, 0)});
+        // Four sides and the base, each facing out.
+        for (int32_t i = 0; i < 4; ++i) crownIndices.insert(crownIndices.end(), {first + i, first + 4, first + (i + 1) % 4});
+        crownIndices.insert(crownIndices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+
     std::vector<Group> groups;
     std::vector<Vec3> colliderVertices;
     std::vector<int32_t> colliderIndices;
+    std::vector<Vec3> crownVertices;
+    std::vector<int32_t> crownIndices;
 
 private:
     Group& GroupFor(bool castShadows) {
@@ -230,6 +244,8 @@ void CityBlock::OnCreate() {
                   true);
         b.AddMesh(*cone, nullptr, Placement(t.position + Vec3(0, 0.62f * h, 0), 0, {0.55f * h, 0.76f * h, 0.55f * h}),
                   kCrownColors[i % std::size(kCrownColors)], true);
+        // Cars pass under a crown, but a follow camera must not end up inside one.
+        b.AddCrown(t.position + Vec3(0, 0.24f * h, 0), 0.275f * h, 0.76f * h);
     }
 
     for (Builder::Group& g : b.groups) {
@@ -242,6 +258,12 @@ void CityBlock::OnCreate() {
     if (!b.colliderIndices.empty()) {
         auto* c = object()->AddComponent<eng::MeshCollider>();
         c->SetMesh(std::move(b.colliderVertices), std::move(b.colliderIndices));
+        built_.emplace_back(c);
+    }
+    if (!b.crownIndices.empty()) {
+        auto* c = object()->AddComponent<eng::MeshCollider>();
+        c->SetLayer(eng::kCastOnlyLayer);
+        c->SetMesh(std::move(b.crownVertices), std::move(b.crownIndices));
         built_.emplace_back(c);
     }
     if (lights && !lamps.empty()) BuildGlow();

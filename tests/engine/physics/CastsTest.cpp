@@ -96,6 +96,65 @@ TEST_F(CastTest, HitHoldsAWeakHandle) {
     EXPECT_EQ(hit.tag(), "");
 }
 
+// A sphere stops where its surface meets the first collider: a box, a mesh wall, the
+// ground; bodies only when they may be hit, cast-only colliders only when asked for.
+TEST_F(CastTest, SphereCastStopsAtTheSurfaceItFirstTouches) {
+    Object* mesh = world.CreateObject("MeshWall");
+    mesh->AddComponent<MeshCollider>()->AddBox({0, 0, 0}, {10, 4, 0.2f});
+    mesh->transform().SetPosition({0, 2, 20});
+    Object* ghost = world.CreateObject("Crown");
+    auto* g = ghost->AddComponent<BoxCollider>();
+    g->SetSize({4, 4, 0.2f});
+    g->SetLayer(kCastOnlyLayer);
+    ghost->transform().SetPosition({0, 0.5f, 2});
+    const float r = 0.4f;
+    const QueryFilter solid{.ignoreTriggers = true};
+    const struct {
+        const char* what;
+        Vec3 from, dir;
+        QueryFilter filter;
+        Object* hits;
+        float distance;
+    } cases[] = {
+        {"the crate's face, less the radius", from, {0, 0, 1}, solid, crate, 9.5f - r},
+        {"the cast-only crown when asked for", from, {0, 0, 1}, {.layerMask = ~0u, .ignoreTriggers = true}, ghost, 6.9f - r},
+        {"bodies skipped: the capsule wall", from, {0, 0, 1}, {.ignoreTriggers = true, .staticOnly = true}, wall, 14.5f - r},
+        {"a mesh wall", {0, 2, 12}, {0, 0, 1}, {.ignoreTriggers = true, .staticOnly = true}, mesh, 7.9f - r},
+        {"the ground, straight down", {3, 5, 0}, {0, -1, 0}, solid, nullptr, 5 - r},
+        {"not what it starts in", {0, 0.5f, 5}, {0, 0, 1}, solid, wall, 4.5f - r},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.SphereCast(c.from, r, c.dir, 30, hit, c.filter));
+        if (c.hits) {
+            EXPECT_EQ(hit.object(), c.hits);
+        }
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(physics.SphereCast(from, r, {0, 0, 1}, 9.5f - r - 0.1f, hit, solid)) << "too short";
+    EXPECT_FALSE(physics.SphereCast(from, 0, {0, 0, 1}, 30, hit)) << "no radius";
+    ASSERT_TRUE(Physics::SphereCast(from, r, {0, 0, 1}, 30, hit, solid));
+    EXPECT_EQ(hit.object(), crate);
+}
+
+// Nothing collides with a cast-only collider: a box falls through it onto the ground.
+TEST_F(PhysicsTest, CastOnlyCollidersTouchNothing) {
+    Ground();
+    Object* net = world.CreateObject("Net");
+    auto* c = net->AddComponent<BoxCollider>();
+    c->SetSize({4, 0.2f, 4});
+    c->SetLayer(kCastOnlyLayer);
+    net->transform().SetPosition({0, 2, 0});
+    Object* box = Box("Box", {0, 4, 0});
+    Steps(120);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.object(), box) << "plain rays pass the cast-only collider";
+}
+
 TEST_F(PhysicsTest, RaysFindTheSurfaceOfALargeBox) {
     Object* slab = world.CreateObject("Slab");
     slab->AddComponent<BoxCollider>()->SetSize({400, 1, 400});

@@ -1,4 +1,6 @@
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Device.h"
@@ -188,6 +190,74 @@ TEST_F(CameraTest, ALookAroundLastsWhileTheFingerIsDown) {
     EXPECT_EQ(chase->cRotation, 0);
     Run(4);
     EXPECT_NEAR(Signed(chase->cameraTarget->transform().localEulerAngles().y), 0, 0.1f);
+}
+
+// Reversing into a wall, or under a tree crown that only casts see: the chase camera
+// comes in front of it smoothly, never ends inside it, and backs out again once clear.
+TEST_F(CameraTest, TheChaseNeverEndsInsideWhatItBacksInto) {
+    PhysicsWorld physics(world);
+    const struct {
+        const char* what;
+        Vec3 centre, size;
+        int layer;
+    } cases[] = {
+        {"a wall", {0, 3, -14}, {20, 6, 1}, 0},
+        {"a crown", {0, 4, -12}, {6, 3, 3}, kCastOnlyLayer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        truck->transform().SetPosition(Vec3(0));
+        body->SetVelocity(Vec3(0));
+        Run(3);
+        Object* o = world.CreateObject(c.what);
+        o->transform().SetPosition(c.centre);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize(c.size);
+        box->SetLayer(c.layer);
+        // Inside means within the near plane's reach of the box.
+        const Vec3 lo = c.centre - c.size * 0.5f - Vec3(0.3f), hi = c.centre + c.size * 0.5f + Vec3(0.3f);
+        body->SetVelocity(Vec3(0, 0, -3));
+        Vec3 last = camera->transform().position();
+        float biggestStep = 0;
+        for (int i = 0; i < 180; ++i) {
+            world.Step(kFrame);
+            const Vec3 p = camera->transform().position();
+            const bool inside = glm::all(glm::greaterThan(p, lo)) && glm::all(glm::lessThan(p, hi));
+            ASSERT_FALSE(inside) << "frame " << i << " at " << p.x << ", " << p.y << ", " << p.z;
+            biggestStep = std::max(biggestStep, glm::distance(p, last));
+            last = p;
+        }
+        EXPECT_LT(biggestStep, 0.25f) << "no jumps";
+        EXPECT_GT(Offset().z, -8.17f + 1) << "pulled in towards the truck";
+        const Vec3 aim = truck->transform().position() + Vec3(0, 0.75f, 0);
+        EXPECT_LT(math::Angle(camera->transform().forward(), glm::normalize(aim - camera->transform().position())), 0.1f)
+            << "still looking at the truck";
+
+        body->SetVelocity(Vec3(0, 0, 6));
+        Run(4);
+        body->SetVelocity(Vec3(0));
+        Run(3);
+        EXPECT_NEAR(Offset().z, -8.17f, 0.05f) << "back at the full distance once clear";
+        world.Destroy(o);
+        world.Step(kFrame);
+    }
+}
+
+TEST_F(CameraTest, TheOrbitComesInFrontOfAWallBehindIt) {
+    PhysicsWorld physics(world);
+    Object* wall = world.CreateObject("Wall");
+    wall->transform().SetPosition(Vec3(0, 3, -6));
+    wall->AddComponent<BoxCollider>()->SetSize(Vec3(20, 6, 1));
+    chase->SetEnabled(false);
+    orbit->SetEnabled(true);
+    camera->transform().SetEulerAngles(Vec3(20, 0, 0));  // looking along +z from behind
+    Run(1);
+    EXPECT_LT(camera->transform().position().z, -1);
+    EXPECT_GT(camera->transform().position().z, -5.5f + 0.3f) << "in front of the wall's face";
+    EXPECT_NEAR(Signed(camera->transform().eulerAngles().x), 20, 1e-2f) << "the orbit's own angles";
+    orbit->x = 180;  // round to the open side
+    Run(3);
+    EXPECT_NEAR(glm::distance(camera->transform().position(), truck->transform().position()), 10, 0.05f);
 }
 
 TEST(OrbitAngleTest, ClampAngleUnwrapsOneTurnThenClamps) {

@@ -87,7 +87,11 @@ TEST_F(CityBlockTest, TwoVertexColouredRenderersAndOneColliderForAllThatIsSolid)
 
     std::vector<MeshCollider*> colliders;
     b->object()->GetComponents(colliders);
-    ASSERT_EQ(colliders.size(), 1u);
+    ASSERT_EQ(colliders.size(), 2u) << "what is solid, and the crowns for the cameras";
+    EXPECT_EQ(colliders[1]->layer(), kCastOnlyLayer);
+    RaycastHit crown;
+    ASSERT_TRUE(physics_.Raycast({60, 50, 0}, {0, -1, 0}, 100, crown, {.layerMask = ~0u}));
+    EXPECT_NEAR(crown.point.y, 10, 1e-3f) << "the crown's tip, for casts that ask for it";
     struct Probe {
         Vec3 from;
         bool hits;

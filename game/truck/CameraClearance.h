@@ -1,0 +1,23 @@
+#pragma once
+// Keeps a follow camera out of buildings, trees and the ground: a sphere a little wider
+// than the camera's near plane is cast from the point the camera looks at towards where
+// the camera wants to be. Something in the way pulls the camera in at once; when the way
+// clears it eases back out, so a trunk flicking past does not make it jump to and fro.
+// Cars and cargo do not count: only the fixed world (and the tree crowns kept for casts).
+#include "engine/math/Math.h"
+
+class CameraClearance {
+public:
+    static constexpr float kRadius = 0.45f;       // covers the near plane's corners
+    static constexpr float kMinDistance = 1.0f;   // never nearer the aim point than this
+    static constexpr float kEaseOutRate = 2.5f;   // share of the way back out per second
+
+    // Where the camera may stand on the line from `aim` to `wanted`.
+    eng::Vec3 Place(const eng::Vec3& aim, const eng::Vec3& wanted, float dt);
+    // Forgets any pull, so the next placement starts from the wanted spot.
+    void Reset() { pull_ = 0; }
+    float pull() const { return pull_; }
+
+private:
+    float pull_ = 0;  // metres the camera stands in front of where it wants to be
+};
