@@ -27,7 +27,8 @@ void TestNetwork::Run() {
         }
         auto first = jobs_.begin();
         if (first->first > Clock::now()) {
-            wake_.wait_until(lock, first->first);
+            const Clock::time_point due = first->first;  // a copy: the job may go while we wait
+            wake_.wait_until(lock, due);
             continue;
         }
         Job job = std::move(first->second);
