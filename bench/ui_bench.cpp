@@ -26,7 +26,6 @@ namespace {
 
 struct BusyScreen {
     World world;
-    static constexpr int kControls = 300;
 
     BusyScreen() {
         Object* canvas = world.CreateObject("Canvas");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing.
 set -euo pipefail
-PKGS=(build-essential cmake ninja-build pkg-config git
+PKGS=(build-essential clang libclang-rt-dev cmake ninja-build pkg-config git
       libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libsdl2-dev
       libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth
       fonts-dejavu-core fonts-wqy-microhei

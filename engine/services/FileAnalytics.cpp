@@ -21,7 +21,7 @@ FileAnalytics::FileAnalytics(std::filesystem::path dir) : path_(std::move(dir) /
 
 void FileAnalytics::CustomEvent(const std::string& name, const AnalyticsParams& params) {
     nlohmann::json p = nlohmann::json::object();
-    for (auto& [k, v] : params) std::visit([&p, &k](const auto& x) { p[k] = x; }, v);
+    for (auto& [k, v] : params) std::visit([&p, &key = k](const auto& x) { p[key] = x; }, v);
     nlohmann::json line = {{"seq", ++seq_}, {"event", name}, {"params", std::move(p)}};
     std::string why;
     // Text that is not UTF-8 is replaced rather than refused: the event still counts.

@@ -146,8 +146,8 @@ void RegisterGameStateOperations() {
     for (auto [name, fn] : {std::pair{"AnalyticsManager.StartLevel", &AnalyticsManager::StartLevel},
                             std::pair{"AnalyticsManager.DoneLevel", &AnalyticsManager::DoneLevel},
                             std::pair{"AnalyticsManager.DiscardLevel", &AnalyticsManager::DiscardLevel}}) {
-        Add(name, [fn](const std::string& op, const Json& args) {
-            fn(Args(op, args, 1).Int(0));
+        Add(name, [send = fn](const std::string& op, const Json& args) {
+            send(Args(op, args, 1).Int(0));
             return Json();
         });
     }

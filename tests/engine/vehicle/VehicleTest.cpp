@@ -350,7 +350,7 @@ TEST_F(VehicleTest, TorqueTopSpeedAndFinalDriveTakeEffectAtOnce) {
             *v = rig->Truck(kLight);
             (*v)->SetInput(0, 1, 0);
             rig->Seconds(1);
-            rig->Until([v, &c] { return (*v)->Speed() >= c.kmh; }, 20);
+            rig->Until([v = v, &c] { return (*v)->Speed() >= c.kmh; }, 20);
         }
         ASSERT_FLOAT_EQ(va->Speed(), vb->Speed()) << "the two runs are alike until the change";
         c.change(*vb);
