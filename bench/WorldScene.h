@@ -1,6 +1,7 @@
 #pragma once
 // The world scene as the benchmarks assemble it: every game type, the shipped content, a
 // memory save store on the first mission and, if asked, a window that draws it.
+#include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
@@ -16,8 +17,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui_render/UiRenderer.h"
 #include "engine/vehicle/DriveValues.h"
+#include "engine/paths/RoadGraph.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/missions/Mission.h"
 #include "game/state/GameSaver.h"
+#include "game/truck/DriveInput.h"
 #include "game/truck/PlayerCar.h"
 #include "game/ui/UIWorld.h"
 
@@ -111,5 +115,26 @@ struct WorldScene {
     RenderMark drawStart, drawEnd;
     std::string error;
 };
+
+// The autopilot at the truck's controls along the road graph to the mission's destination,
+// as the autoplay drives.
+inline bool DriveMissionRoute(WorldScene& ws, float speedLimit = 40) {
+    eng::Object* truck = PlayerCar::playerCarGo.get();
+    const Mission* m = Mission::cMission.get();
+    const eng::Object* dest = m ? m->destinationPoint.get() : nullptr;
+    if (!truck || !dest) return ws.Fail("no truck or no destination");
+    if (auto* input = ws.world.FindObjectOfType<DriveInput>()) input->SetEnabled(false);
+    auto* pilot = truck->AddComponent<app::Autopilot>();
+    pilot->speedLimit = speedLimit;
+    const eng::Vec3 to = dest->transform().position();
+    std::vector<eng::Vec3> route;
+    if (const auto* roads = ws.world.FindObjectOfType<eng::RoadGraph>()) {
+        eng::RoadRoute r = roads->FindRoute(truck->transform().position(), to);
+        if (r.found) route = std::move(r.points);
+    }
+    route.push_back(to);
+    pilot->SetRoute(std::move(route));
+    return true;
+}
 
 }  // namespace bench

@@ -13,7 +13,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +29,12 @@ class World;
 struct Collision;
 class Collider;
 struct TypeInfo;
+
+// The per-frame passes; World calls a component only in the passes its type overrides.
+enum ComponentPass : uint8_t { kPassFixedUpdate, kPassUpdate, kPassLateUpdate, kPassCount };
+
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 class Component : public Handled {
 public:
@@ -84,14 +93,18 @@ public:
 private:
     friend class World;
     friend class Object;
+    template <class T, class... Args>
+    friend std::unique_ptr<T> MakeComponent(Args&&... args);
+    static constexpr uint8_t kAllPasses = (1 << kPassCount) - 1;
     Object* object_ = nullptr;
+    uint8_t passes_ = kAllPasses;  // bit per ComponentPass; all unless made by MakeComponent
     bool enabled_ = true;
     bool created_ = false;
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
-    int32_t liveIndex_ = -1;   // slot in World's list of enabled components
+    int32_t passIndex_[kPassCount] = {-1, -1, -1};  // slots in World's pass lists
     int32_t startIndex_ = -1;  // slot in World's list of components waiting for OnStart
     struct TimerKey {
         double due;
@@ -100,5 +113,25 @@ private:
     };
     std::vector<TimerKey> timers_;
 };
+
+// A pass is overridden unless &T::OnX still names Component's own (or cannot be named here,
+// which means T declared it itself).
+template <class T>
+constexpr uint8_t PassesOf() {
+    constexpr bool fixed = !requires { { &T::OnFixedUpdate } -> std::same_as<void (Component::*)()>; };
+    constexpr bool update = !requires { { &T::OnUpdate } -> std::same_as<void (Component::*)()>; };
+    constexpr bool late = !requires { { &T::OnLateUpdate } -> std::same_as<void (Component::*)()>; };
+    return static_cast<uint8_t>((fixed ? 1 << kPassFixedUpdate : 0) | (update ? 1 << kPassUpdate : 0) |
+                                (late ? 1 << kPassLateUpdate : 0));
+}
+
+// Every component made with its type known goes through here, so that the world skips the
+// passes it does not override.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->passes_ = PassesOf<T>();
+    return c;
+}
 
 }  // namespace eng

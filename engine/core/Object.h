@@ -110,7 +110,7 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = MakeComponent<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
         return raw;

@@ -396,7 +396,7 @@ const TypeInfo& RegisterComponent(std::string name, const std::function<void(Typ
     TypeInfo info;
     info.name = std::move(name);
     info.type = typeid(T);
-    if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_default_constructible_v<T>) info.create = [] { return MakeComponent<T>(); };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     info.fields = std::move(b.fields());
     for (auto& [n, fn] : b.ops_) {

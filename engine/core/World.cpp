@@ -166,7 +166,7 @@ void World::SetComponentEnabled(Component* c, bool e) {
 void World::TryEnable(Component* c) {
     if (!c->created_ || c->enableCalled_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_) return;
     c->enableCalled_ = true;
-    AddLive(c);
+    AddToPasses(c);
     if (!c->started_ && c->startIndex_ < 0) {
         c->startIndex_ = static_cast<int32_t>(startQueue_.size());
         startQueue_.push_back(c);
@@ -177,33 +177,39 @@ void World::TryEnable(Component* c) {
 void World::TryDisable(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
-    RemoveLive(c);
+    RemoveFromPasses(c);
     c->OnDisable();
 }
 
-void World::AddLive(Component* c) {
-    c->liveIndex_ = static_cast<int32_t>(live_.size());
-    live_.push_back(c);
-}
-
-void World::RemoveLive(Component* c) {
-    if (c->liveIndex_ >= 0) {
-        live_[c->liveIndex_] = nullptr;
-        c->liveIndex_ = -1;
-        liveHoles_ = true;
+void World::AddToPasses(Component* c) {
+    for (int p = 0; p < kPassCount; ++p) {
+        if (!(c->passes_ & (1 << p))) continue;
+        c->passIndex_[p] = static_cast<int32_t>(passLists_[p].size());
+        passLists_[p].push_back(c);
     }
 }
 
-void World::CompactLive() {
-    if (!liveHoles_) return;
+void World::RemoveFromPasses(Component* c) {
+    for (int p = 0; p < kPassCount; ++p) {
+        int32_t& i = c->passIndex_[p];
+        if (i < 0) continue;
+        passLists_[p][i] = nullptr;
+        i = -1;
+        passHoles_[p] = true;
+    }
+}
+
+void World::CompactPass(ComponentPass pass) {
+    if (!passHoles_[pass]) return;
+    auto& list = passLists_[pass];
     size_t w = 0;
-    for (size_t r = 0; r < live_.size(); ++r)
-        if (Component* c = live_[r]) {
-            c->liveIndex_ = static_cast<int32_t>(w);
-            live_[w++] = c;
+    for (size_t r = 0; r < list.size(); ++r)
+        if (Component* c = list[r]) {
+            c->passIndex_[pass] = static_cast<int32_t>(w);
+            list[w++] = c;
         }
-    live_.resize(w);
-    liveHoles_ = false;
+    list.resize(w);
+    passHoles_[pass] = false;
 }
 
 void World::Destroy(Object* o) {
@@ -235,7 +241,7 @@ void World::DestroyComponentNow(Component* c) {
         startQueue_[c->startIndex_] = nullptr;
         c->startIndex_ = -1;
     }
-    RemoveLive(c);
+    RemoveFromPasses(c);
 }
 
 void World::DestroyNow(Object* o) {
@@ -488,22 +494,26 @@ void World::RunTimers() {
         auto it = timers_.begin();
         if (it->first.due > now) break;
         const Component::TimerKey key = it->first;
-        Timer t = std::move(it->second);
-        timers_.erase(it);
-        Component* c = t.owner;
+        Component* c = it->second.owner;
+        // Kept alive through the call, which may cancel the timer.
+        std::shared_ptr<const TimerBody> body = it->second.body;
         auto& keys = c->timers_;
         auto kit = std::find_if(keys.begin(), keys.end(), [&](auto& k) { return k.seq == key.seq; });
-        if (kit != keys.end()) {
-            *kit = keys.back();
-            keys.pop_back();
+        if (it->second.period >= 0) {
+            // Re-armed in place (the same map node, no allocation) and before the call, so
+            // the callback can cancel it by name.
+            auto node = timers_.extract(it);
+            node.key() = {key.due + node.mapped().period, ++timerSeq_};
+            if (kit != keys.end()) *kit = node.key();
+            timers_.insert(std::move(node));
+        } else {
+            timers_.erase(it);
+            if (kit != keys.end()) {
+                *kit = keys.back();
+                keys.pop_back();
+            }
         }
-        if (t.period >= 0) {
-            // Re-armed before the call, so the callback can cancel it by name.
-            const Component::TimerKey next{key.due + t.period, ++timerSeq_};
-            timers_.emplace(next, Timer{c, t.period, t.body});
-            keys.push_back(next);
-        }
-        t.body->fn();
+        body->fn();
     }
 }
 
@@ -626,13 +636,14 @@ void World::RunStarts() {
     startQueue_.clear();
 }
 
-void World::RunPass(void (Component::*fn)()) {
-    const size_t n = live_.size();
+void World::RunPass(ComponentPass pass, void (Component::*fn)()) {
+    const auto& list = passLists_[pass];
+    const size_t n = list.size();  // components enabled during the pass wait for the next
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c && c->started_) (c->*fn)();
     }
-    CompactLive();
+    CompactPass(pass);
 }
 
 void World::Step(float realDt) {
@@ -653,7 +664,7 @@ void World::Step(float realDt) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunPass(&Component::OnFixedUpdate);
+        RunPass(kPassFixedUpdate, &Component::OnFixedUpdate);
         for (System* s : systems_) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
@@ -661,11 +672,11 @@ void World::Step(float realDt) {
     time_.deltaTime = clamped * time_.timeScale;
     time_.time += time_.deltaTime;
     RunStarts();
-    RunPass(&Component::OnUpdate);
+    RunPass(kPassUpdate, &Component::OnUpdate);
     RunTimers();
     RunRoutines();
     for (System* s : systems_) s->Frame();
-    RunPass(&Component::OnLateUpdate);
+    RunPass(kPassLateUpdate, &Component::OnLateUpdate);
     for (System* s : systems_) s->Render();
     inFrame_ = false;
     FlushDestroys();

@@ -14,8 +14,9 @@
 //   9. OnLateUpdate (cameras, HUD follow)
 //  10. systems' Render
 //  11. deferred destroys, then a requested scene load
-// A component enabled during a pass is not called by that pass (it starts first); one
-// disabled or destroyed during a pass is skipped from then on.
+// Passes 3, 5 and 9 visit only components whose type overrides that call, in the order they
+// were enabled. A component enabled during a pass is not called by that pass (it starts
+// first); one disabled or destroyed during a pass is skipped from then on.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -174,7 +175,7 @@ private:
     };
 
     void RunStarts();
-    void RunPass(void (Component::*fn)());
+    void RunPass(ComponentPass pass, void (Component::*fn)());
     void RunTimers();
     void RunRoutines();
     bool Advance(RunningRoutine& r);  // resumes; false when it ended
@@ -190,9 +191,9 @@ private:
     void CollectNewlyActive(Object* o, std::vector<Component*>& out);
     void TryEnable(Component* c);
     void TryDisable(Component* c);
-    void AddLive(Component* c);
-    void RemoveLive(Component* c);
-    void CompactLive();
+    void AddToPasses(Component* c);
+    void RemoveFromPasses(Component* c);
+    void CompactPass(ComponentPass pass);
     void UnloadScene();
     void ClearPrototypeFlag(Object* o);
     Object* CloneTree(const Object* src, Object* parent, std::unordered_map<const Handled*, Handled*>& map,
@@ -207,8 +208,10 @@ private:
     Random random_;
     std::unordered_map<Object*, std::unique_ptr<Object>> owned_;
     std::vector<Object*> roots_;
-    std::vector<Component*> live_;
-    bool liveHoles_ = false;
+    // Enabled components by pass, in the order they were enabled; only those whose type
+    // overrides the pass. Leaving ones leave a hole, closed after the pass.
+    std::vector<Component*> passLists_[kPassCount];
+    bool passHoles_[kPassCount] = {};
     std::vector<Component*> startQueue_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -75,12 +75,13 @@ void Mission::StartMission() {
 void Mission::StartTimer() {
     --missionTime;
     if (UIWorld* ui = Ui()) ui->SetTimer(missionTime);
-    if (doneMission) return;
-    if (missionTime <= 0) {
-        FMission();
+    if (doneMission || missionTime <= 0) {
+        CancelInvoke("StartTimer");
+        if (!doneMission) FMission();
         return;
     }
-    Invoke("StartTimer", 1, [this] { StartTimer(); });
+    // One timer, re-armed every second while the mission runs.
+    if (!IsInvoking("StartTimer")) InvokeRepeating("StartTimer", 1, 1, [this] { StartTimer(); });
 }
 
 void Mission::SetCargo() {
