@@ -41,6 +41,17 @@ void UIGarageUpgrades::OnStart() {
         UIClickSound::Click();
         self->BtnLR(1);
     });
+    // A tab that is a button takes a tap straight to itself.
+    for (int32_t i = 0; i < static_cast<int32_t>(imageList.size()); ++i) {
+        eng::Image* tab = imageList[static_cast<size_t>(i)].get();
+        eng::Button* b = tab ? tab->GetComponent<eng::Button>() : nullptr;
+        if (!b) continue;
+        b->onClick.Add([self, i] {
+            if (!self || i == cU) return;
+            UIClickSound::Click();
+            self->BtnLR(i - cU);
+        });
+    }
 }
 
 void UIGarageUpgrades::OnDisable() { TintAll(normalColor); }

@@ -36,7 +36,7 @@ public:
     eng::Ref<eng::Text> btnU3Price;
     eng::Color normalColor{1, 1, 1, 1};
     eng::Color selectedColor{1, 0.83f, 0.3f, 1};
-    std::vector<eng::Ref<eng::Image>> imageList;        // tab images, by tab 0..3
+    std::vector<eng::Ref<eng::Image>> imageList;        // tab images, by tab 0..3; a tab with a button is tapped to
     std::vector<eng::Ref<eng::Image>> sliderImageList;  // bar images, by tab 0..2
     std::vector<eng::Ref<eng::Text>> textList;          // tab captions, by tab 0..3
     eng::Ref<eng::Text> playerMoneyLabel;

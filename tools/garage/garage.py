@@ -313,7 +313,8 @@ def tab(i, text, with_bar):
     kids = [label("Caption", text, (0.5, 1), (0, -12), (104, 40), 18, "#FFFFFF", "MiddleCenter", (0.5, 1))]
     if with_bar:
         kids.append(image("Bar", "#FFFFFF", (0.5, 0), (0, 14), (84, 10), "Pill", (0.5, 0)))
-    return image(f"Tab{i}", "#FFFFFF", (0, 0.5), (80 + i * 116, 0), (110, 84), "Frame", (0, 0.5), kids)
+    # A tab is also a button: a tap goes straight to it.
+    return button(f"Tab{i}", (0, 0.5), (80 + i * 116, 0), (110, 84), "#FFFFFF", kids, (0, 0.5), sprite="Frame")
 
 
 def level_row(n, y):

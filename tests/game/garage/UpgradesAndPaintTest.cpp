@@ -57,6 +57,16 @@ TEST_F(UpgradesTest, TabsCycleBothWaysAndHighlightOnlyTheirOwnElements) {
     }
 }
 
+TEST_F(UpgradesTest, ATappedTabIsChosenStraightAway) {
+    OpenUpgrades(1);
+    for (int32_t tab : {2, 3, 0, 1}) {
+        ASSERT_TRUE(Press(std::string(kUpgr) + "/Tabs/Tab" + std::to_string(tab)));
+        Run(0.3f);
+        EXPECT_EQ(UIGarageUpgrades::cU, tab);
+        EXPECT_EQ(Active(kColor), tab == 3);
+    }
+}
+
 TEST_F(UpgradesTest, LevelRowsDescribeTheTabAndNeverReact) {
     OpenUpgrades(0);
     const GarageSettings& gs = *GarageSettings::garageSceneSettings;
