@@ -93,24 +93,20 @@ void TestAdOverlay::Build() {
 
     // Skip (reward forfeited) until the reward is earned, then close; top right, where
     // players look for them.
-    Object* skip = world_.CreateObject("BtnSkip", root);
-    Rect(skip, {1, 1}, {1, 1}, {-40, -36}, {200, 72}, {1, 1});
-    skip->AddComponent<Image>()->color = Hex(0x3A4A5CE6);
-    skip_ = skip->AddComponent<Button>();
-    Object* skipText = world_.CreateObject("Label", skip);
-    Rect(skipText, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Label(skipText, "Skip  \u25B8", 30, Hex(0xF2F5F8FF));
+    auto cornerButton = [&](const char* name, Vec2 size, uint32_t body, const char* text, int fontSize, uint32_t ink) {
+        Object* o = world_.CreateObject(name, root);
+        Rect(o, {1, 1}, {1, 1}, {-40, -36}, size, {1, 1});
+        o->AddComponent<Image>()->color = Hex(body);
+        Object* label = world_.CreateObject("Label", o);
+        Rect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        Label(label, text, fontSize, Hex(ink));
+        return o->AddComponent<Button>();
+    };
+    skip_ = cornerButton("BtnSkip", {200, 72}, 0x3A4A5CE6, "Skip  \u25B8", 30, 0xF2F5F8FF);
     skip_->onClick.Add([this] {
         if (current_) current_->Skip();
     });
-
-    Object* close = world_.CreateObject("BtnClose", root);
-    Rect(close, {1, 1}, {1, 1}, {-40, -36}, {84, 84}, {1, 1});
-    close->AddComponent<Image>()->color = Hex(0xF2F5F8FF);
-    close_ = close->AddComponent<Button>();
-    Object* closeText = world_.CreateObject("Label", close);
-    Rect(closeText, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Label(closeText, "\u2715", 40, Hex(0x10161DFF));
+    close_ = cornerButton("BtnClose", {84, 84}, 0xF2F5F8FF, "\u2715", 40, 0x10161DFF);
     close_->onClick.Add([this] {
         if (current_) current_->Close();
     });
