@@ -6,6 +6,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Halo.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -293,6 +294,13 @@ void CityBlock::BuildGlow() {
         eng::Object* h = world().CreateObject("Halo" + std::to_string(i), glow);
         h->transform().SetLocalPosition(LampHead(lamps[i]) - Vec3(0, 0.3f, 0));
         h->AddComponent<eng::Halo>()->size = kHaloSize;
+        // A pool of light on the street below; the renderer takes the few nearest the camera.
+        auto* pool = h->AddComponent<eng::Light>();
+        pool->type = eng::LightType::Point;
+        pool->color = {1.0f, 0.82f, 0.55f, 1};
+        pool->intensity = 1.1f;
+        pool->range = 15;
+        pool->shadows = eng::LightShadows::None;
     }
 }
 
