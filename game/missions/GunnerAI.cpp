@@ -75,7 +75,8 @@ void GunnerAI::Shoot() {
     eng::QueryFilter filter;
     filter.ignoreTriggers = true;  // a trigger hides nothing
     eng::RaycastHit hit;
-    if (!eng::Physics::Linecast(from->transform().position(), truck->transform().position(), hit, filter)) return;
+    const eng::Transform& t = truck->transform();
+    if (!eng::Physics::Linecast(from->transform().position(), t.position() + t.up() * kAimHeight, hit, filter)) return;
     if (!HitCarriesTag(hit, "Player")) return;
     startShoot = true;
     After(shootTime, [this] { ClearStartShoot(); });

@@ -27,6 +27,8 @@ public:
     static constexpr float kFlashSeconds = 1.25f;
     static constexpr float kHitDelayAtRange = 0.25f;
     static constexpr float kSparkSeconds = 0.5f;
+    // A truck's origin is at its wheel centres, below its body: the shots aim this far above it.
+    static constexpr float kAimHeight = 0.6f;
 
     float detectRange = 5;
     float shootTime = 3;

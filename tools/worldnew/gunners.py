@@ -15,7 +15,7 @@ ROOF = "gunners/GunnerRoof"
 CORNER = "gunners/GunnerCorner"
 ROOF_REACH = 30    # at most this far (3D) from the road below, well within the rooftop range
 ROOF_MAX_TOP = 22  # higher roofs put the road out of reach
-CORNER_OFFSET = 7.5  # from the junction's middle, diagonally onto the pavement
+CORNER_OFFSET = 9.5  # from the junction's middle, diagonally onto the pavement
 
 
 def load_city(root):

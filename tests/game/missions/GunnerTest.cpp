@@ -16,6 +16,10 @@ class GunnerTest : public TruckTest {
 protected:
     GunnerTest() {
         b.car->carHp = 10000;  // counts many hits without reaching the floor of 1
+        // A cab on the body, where a real truck stands above its wheel centres.
+        auto* cab = world.CreateObject("Cab", b.truck)->AddComponent<eng::BoxCollider>();
+        cab->SetSize({2, 1, 3});
+        cab->SetCenter({0, 1, 0});
         world.CreateObject("SpawnManager")->AddComponent<SpawnManager>();
         sparks = world.CreatePrototype("Sparks");
         eng::AudioClips::Register("TestWarn", 0.4f);
