@@ -29,13 +29,15 @@ def load_city(root):
         d = math.dist(nodes[a], nodes[b])
         edges.setdefault(a, []).append((b, d))
         edges.setdefault(b, []).append((a, d))
-    buildings = []
+    buildings, gables = [], []
     for block in next(c for c in city["children"] if c["name"] == "Blocks")["children"]:
         bx, _, bz = block.get("position", [0, 0, 0])
         for comp in block.get("components", []):
             if comp["type"] != "CityBlock":
                 continue
             for p in comp["fields"].get("parts", []):
+                if p.get("mesh") == "Wedge":
+                    gables.append((bx + p["position"][0], bz + p["position"][2]))
                 if p.get("mesh", "Box") != "Box" or "floors" not in p or p.get("solid", True) is False:
                     continue
                 sx, sy, sz = p["size"]
@@ -43,7 +45,10 @@ def load_city(root):
                 hx, hz = (sz / 2, sx / 2) if yaw == 90 else (sx / 2, sz / 2)
                 cx, cy, cz = p["position"]
                 buildings.append({"x": bx + cx, "z": bz + cz, "hx": hx, "hz": hz, "top": cy + sy / 2})
-    return nodes, edges, buildings
+    # Flat roofs only: a gable roof stands on a house, where nobody could stand.
+    flat = [b for b in buildings
+            if not any(abs(x - b["x"]) < b["hx"] and abs(z - b["z"]) < b["hz"] for x, z in gables)]
+    return nodes, edges, flat
 
 
 def nearest(nodes, p):
