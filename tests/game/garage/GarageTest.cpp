@@ -1,3 +1,5 @@
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -35,6 +37,19 @@ TEST_F(GarageTest, StartsOnTheSavedTruckWithEveryTruckOwnedAndTheCameraWhereTheS
     Run(1);
     EXPECT_EQ(CameraAt(world), start);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(GarageTest, AppliesTheStoredGraphicsLevel) {
+    for (int32_t level : {-1, 0, 3}) {
+        SCOPED_TRACE(level);
+        eng::QualitySettings::Get() = eng::QualitySettings();
+        GameSaver::CShadows(level);
+        Open();
+        EXPECT_EQ(world.Find("Main Camera")->GetComponent<eng::Camera>()->farClipPlane,
+                  level == -1 ? 125.0f : level == 0 ? 200.0f : 400.0f);
+        EXPECT_EQ(eng::QualitySettings::Get().shadows == eng::ShadowQuality::Disable, level == -1);
+    }
+    eng::QualitySettings::Get() = eng::QualitySettings();
 }
 
 TEST_F(GarageTest, LeftAndRightWrapAroundAndTheCameraTravelsToTheTrucksViewpoint) {
