@@ -41,6 +41,7 @@
 #include "game/ui/WorldUiTypes.h"
 #include "app/Autoplay.h"
 #include "game/state/GameStateOperations.h"
+#include "game/state/MoreSettings.h"
 #include "game/state/StateTypes.h"
 #include "game/truck/MobileControlsBinder.h"
 #include "game/truck/TruckTypes.h"
@@ -556,6 +557,11 @@ bool GameApp::OpenWindow() {
         return false;
     }
     pump_ = std::make_unique<eng::EventPump>();
+    // Here, a gamepad's motor is the device's.
+    device_->SetVibration([this] { return pump_ && pump_->CanRumble(); },
+                          [this](float strength, float seconds) {
+                              if (pump_) pump_->Rumble(strength, seconds);
+                          });
     return true;
 }
 
@@ -647,6 +653,13 @@ void GameApp::WindowFrame(float dt) {
     window_->Swap();
 }
 
+void GameApp::PauseDriving() {
+    // Only a mission being driven: a panel already open has paused the world itself.
+    if (world_->time().timeScale != 1) return;
+    if (eng::Object* pause = ReferencedObject(*world_, "UIWorld", "btnPause"))
+        if (auto* button = pause->GetComponent<eng::Button>(); button && pause->activeInHierarchy()) button->Press();
+}
+
 void GameApp::HandleAppEvent(const eng::PlatformEvent& e) {
     using T = eng::PlatformEventType;
     if (e.type == T::WindowHidden || e.type == T::WindowShown) hidden_ = e.type == T::WindowHidden;
@@ -658,7 +671,10 @@ void GameApp::HandleAppEvent(const eng::PlatformEvent& e) {
         case T::WindowFocusLost:
         case T::WindowHidden:
         case T::AppWillEnterBackground:
-        case T::AppDidEnterBackground: autosave_->Flush(); break;
+        case T::AppDidEnterBackground:
+            autosave_->Flush();
+            if (!quit_ && MoreSettings::PauseInBackground()) PauseDriving();
+            break;
         default: break;
     }
 }

@@ -126,6 +126,8 @@ private:
     int RunWindowed();
     void WindowFrame(float dt);
     void HandleAppEvent(const eng::PlatformEvent& e);
+    // Leaving the window or the app pauses a mission being driven, as its pause button does.
+    void PauseDriving();
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<eng::EventPump> pump_;
     std::unique_ptr<eng::RenderSystem> render_;

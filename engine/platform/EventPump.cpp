@@ -246,6 +246,18 @@ EventPump::~EventPump() {
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
 }
 
+bool EventPump::CanRumble() const {
+    for (const auto& [id, c] : controllers_)
+        if (SDL_GameControllerHasRumble(c)) return true;
+    return false;
+}
+
+void EventPump::Rumble(float strength, float seconds) {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    const auto ms = static_cast<Uint32>(std::max(0.0f, seconds) * 1000);
+    for (const auto& [id, c] : controllers_) SDL_GameControllerRumble(c, level, level, ms);
+}
+
 size_t EventPump::Poll(std::vector<PlatformEvent>& out) {
     const size_t before = out.size();
     SDL_Event e;

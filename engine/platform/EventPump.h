@@ -26,6 +26,10 @@ public:
     // True once a Quit or a window close request has been seen.
     bool quitRequested() const { return quitRequested_; }
     size_t controllerCount() const { return controllers_.size(); }
+    // Whether a connected controller can rumble; Rumble shakes every one that can, at
+    // `strength` (0..1) for `seconds`.
+    bool CanRumble() const;
+    void Rumble(float strength, float seconds);
 
     // The engine event for a platform event; false for events the engine does not use.
     static bool Translate(const SDL_Event& in, PlatformEvent& out);

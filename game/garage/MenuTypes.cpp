@@ -5,6 +5,7 @@
 #include "game/garage/MenuTruck.h"
 #include "game/garage/StoreScript.h"
 #include "game/garage/UIMainMenu.h"
+#include "game/garage/UIMoreSettings.h"
 #include "game/garage/UISettings.h"
 
 void RegisterGameMenuTypes() {
@@ -49,5 +50,20 @@ void RegisterGameMenuTypes() {
         f.Field("btnStoreX", &StoreScript::btnStoreX);
     });
     eng::RegisterComponent<MenuTruck>("MenuTruck", [](TypeBuilder<MenuTruck>& f) { f.Field("trucks", &MenuTruck::trucks); });
+    eng::RegisterComponent<UIMoreSettings>("UIMoreSettings", [](TypeBuilder<UIMoreSettings>& f) {
+        f.Field("btnMore", &UIMoreSettings::btnMore);
+        f.Field("btnMoreBack", &UIMoreSettings::btnMoreBack);
+        f.Field("panelCard", &UIMoreSettings::panelCard);
+        f.Field("panelMore", &UIMoreSettings::panelMore);
+        f.Field("btnAlphaL", &UIMoreSettings::btnAlphaL);
+        f.Field("btnAlphaR", &UIMoreSettings::btnAlphaR);
+        f.Field("btnPauseL", &UIMoreSettings::btnPauseL);
+        f.Field("btnPauseR", &UIMoreSettings::btnPauseR);
+        f.Field("btnVibL", &UIMoreSettings::btnVibL);
+        f.Field("btnVibR", &UIMoreSettings::btnVibR);
+        f.Field("alphaText", &UIMoreSettings::alphaText);
+        f.Field("pauseText", &UIMoreSettings::pauseText);
+        f.Field("vibText", &UIMoreSettings::vibText);
+    });
     RegisterMenuIcons();
 }

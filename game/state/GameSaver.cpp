@@ -2,6 +2,7 @@
 
 #include "engine/services/Services.h"
 #include "game/MyLocalization/GameLocalization.h"
+#include "game/state/MoreSettings.h"
 
 #include <string>
 
@@ -69,8 +70,10 @@ void GameSaver::NewGame() {
     const int32_t controls = CControls();
     const int32_t difficulty = CDifficulty();
     const int32_t music = CMusic();
+    const MoreSettings::Kept more = MoreSettings::Keep();
     eng::PrefsStore& store = Store();
     store.DeleteAll();
+    MoreSettings::Restore(more);
     store.SetInt("cLanguage", language);
     store.SetInt("cControls", controls);
     store.SetInt("cDifficulty", difficulty);

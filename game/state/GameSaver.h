@@ -49,6 +49,7 @@ public:
     // The stored "cLanguage"; without one it is derived from the system language
     // (Russian or Ukrainian 1, any Chinese 2, anything else 0) and written through CLanguage.
     static int32_t GetLocalization();
-    // Erases every entry but the language, controls, difficulty and music settings.
+    // Erases every entry but the language, controls, difficulty and music settings (and the
+    // second settings page's, MoreSettings).
     static void NewGame();
 };

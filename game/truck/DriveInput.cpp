@@ -2,8 +2,10 @@
 
 #include "engine/math/Math.h"
 #include "engine/services/Services.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/SteeringWheel.h"
 #include "game/state/GameSaver.h"
+#include "game/state/MoreSettings.h"
 #include "game/truck/MobileControlsBinder.h"
 
 namespace {
@@ -17,6 +19,9 @@ void Hide(const eng::Ref<eng::Object>& o) {
 void DriveInput::OnStart() {
     carController = GameSaver::CControls();
     if (MobileControlsBinder* b = MobileControlsBinder::mobileButtons.get()) {
+        eng::CanvasGroup* group = b->GetComponent<eng::CanvasGroup>();
+        if (!group) group = b->object()->AddComponent<eng::CanvasGroup>();
+        group->alpha = static_cast<float>(MoreSettings::ControlsAlpha()) / 100.0f;
         w = HoldOn(b->gasButton);
         s = HoldOn(b->brakeButton);
         stop = HoldOn(b->handbrakeButton);

@@ -3,12 +3,14 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/services/Services.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/vehicle/DriveValues.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MyGameManager.h"
 #include "game/state/GameSaver.h"
+#include "game/state/MoreSettings.h"
 #include "game/truck/CameraModeSwitch.h"
 #include "game/truck/CarUpgrades.h"
 #include "game/ui/CarHud.h"
@@ -118,6 +120,7 @@ void PlayerCar::SetCarDamage(float a) {
     }
     if (cargoDamage)
         if (Mission* m = Mission::cMission.get()) m->SetCargoDamage(static_cast<int32_t>(a));
+    if (MoreSettings::Vibration()) eng::Services::device().Vibrate(std::clamp(a / kFullRumbleHit, 0.25f, 1.0f), 0.25f);
     getDamage = true;
     auto clear = [this] { getDamage = false; };
     if (eng::TweenSystem* tweens = eng::TweenSystem::Find(world()))

@@ -31,6 +31,7 @@ public:
     static constexpr float kHitProtectionSeconds = 0.25f;  // a second hit within this is ignored
     static constexpr float kStopSeconds = 1;               // real time the stop routine holds the truck
     static constexpr float kSpeedReadoutFactor = 1.5f;     // km/h to the readout
+    static constexpr float kFullRumbleHit = 30;            // a hit this hard rumbles at full strength
     static constexpr float kSmokeBelow = 0.7f;             // health fraction that starts the smoke
     static constexpr float kClimbPushDivisor = 3.5f;       // degrees of pitch per m/s^2 of push
     static constexpr float kClimbThrottle = 0.75f;         // throttle the push needs

@@ -194,6 +194,38 @@ def new_game_question():
     ], active=False)
 
 
+def more_page():
+    """The second page: our own settings beside the main card, stored at once."""
+    rows = [
+        setting_row("RowAlpha", "steering", 63, "On-screen controls", 110, ("BtnAlphaL", "minus"),
+                    ("BtnAlphaR", "plus"), value_text("AlphaText", "100%")),
+        setting_row("RowPause", "pause", 64, "Pause in background", 28, ("BtnPauseL", "arrow_left"),
+                    ("BtnPauseR", "arrow_right"), value_text("PauseText", "On")),
+        setting_row("RowVibration", "gamepad", 65, "Vibration on hits", -54, ("BtnVibL", "arrow_left"),
+                    ("BtnVibR", "arrow_right"), value_text("VibText", "On")),
+    ]
+    rows[2]["children"][3]["components"][1]["fields"]["fontSize"] = 28  # "not on this device" is long
+    return image("PanelMore", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", active=False, children=[
+        button("BtnMoreBack", (0, 1), (24, -20), (96, 84), DARK, icon="back", pivot=(0, 1)),
+        text("LabelTitle", 34, "More", (0.5, 1), (0, -22), (600, 80), 48, GOLD, pivot=(0.5, 1)),
+        obj("Rows", [rect(stretch=True)], rows),
+    ])
+
+
+def more_fields():
+    p = "Canvas/PanelSettings/PanelMore/"
+    rows = p + "Rows/"
+    return {
+        "btnMore": "Canvas/PanelSettings/Card/BtnMore:Button", "btnMoreBack": p + "BtnMoreBack:Button",
+        "panelCard": "Canvas/PanelSettings/Card", "panelMore": "Canvas/PanelSettings/PanelMore",
+        "btnAlphaL": rows + "RowAlpha/BtnAlphaL:Button", "btnAlphaR": rows + "RowAlpha/BtnAlphaR:Button",
+        "btnPauseL": rows + "RowPause/BtnPauseL:Button", "btnPauseR": rows + "RowPause/BtnPauseR:Button",
+        "btnVibL": rows + "RowVibration/BtnVibL:Button", "btnVibR": rows + "RowVibration/BtnVibR:Button",
+        "alphaText": rows + "RowAlpha/AlphaText:Text", "pauseText": rows + "RowPause/PauseText:Text",
+        "vibText": rows + "RowVibration/VibText:Text",
+    }
+
+
 def panel_settings():
     p = "Canvas/PanelSettings/Card/"
     rows = p + "Rows/"
@@ -213,13 +245,16 @@ def panel_settings():
         fields[r[0].lower() + r[1:]] = f"{rows}{row}/{r}:Button"
     card = image("Card", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", children=[
         button("BtnBack", (0, 1), (24, -20), (96, 84), DARK, icon="back", pivot=(0, 1)),
+        wide_button("BtnMore", (1, 1), (-24, -20), (220, 84), DARK, "settings", 34, "More", 30, pivot=(1, 1)),
         text("LabelTitle", 3, "Settings", (0.5, 1), (0, -22), (600, 80), 48, GOLD, pivot=(0.5, 1)),
         obj("Rows", [rect(stretch=True)], settings_rows()),
         wide_button("BtnNewGame", (0.5, 0), (0, 28), (420, 92), RED, "restart", 25, "New game", 34, pivot=(0.5, 0)),
     ])
-    return obj("PanelSettings", [rect(stretch=True), comp("CanvasGroup"), comp("UISettings", **fields)], [
+    return obj("PanelSettings", [rect(stretch=True), comp("CanvasGroup"), comp("UISettings", **fields),
+                                 comp("UIMoreSettings", **more_fields())], [
         image("Dim", "#00000090", stretch=True),
         card,
+        more_page(),
         new_game_question(),
     ], active=False)
 

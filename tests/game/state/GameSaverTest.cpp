@@ -1,4 +1,5 @@
 #include "game/state/GameSaver.h"
+#include "game/state/MoreSettings.h"
 
 #include "tests/game/state/GameStateFixture.h"
 
@@ -171,6 +172,26 @@ TEST_F(GameSaverTest, NewGameKeepsAStoredLanguageAsItIs) {
     EXPECT_EQ(prefs.GetInt("cControls", -1), 0) << "defaults are written back too";
     EXPECT_EQ(prefs.GetInt("cDifficulty", -1), 1);
     EXPECT_EQ(prefs.GetInt("cMusic", -1), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSaverTest, NewGameKeepsTheSecondPageSettingsAndTheirRanges) {
+    MoreSettings::ControlsAlpha(40);
+    MoreSettings::PauseInBackground(false);
+    GameSaver::PlayerMoney(10);
+    GameSaver::NewGame();
+    EXPECT_EQ(MoreSettings::ControlsAlpha(), 40);
+    EXPECT_FALSE(MoreSettings::PauseInBackground());
+    EXPECT_TRUE(MoreSettings::Vibration()) << "never set: the default, and nothing written";
+    EXPECT_FALSE(prefs.HasInt("mVibration"));
+    EXPECT_EQ(GameSaver::PlayerMoney(), 5000);
+    for (auto [stored, read] : {std::pair{5, 30}, {100, 100}, {250, 100}, {-3, 30}}) {
+        prefs.SetInt("mControlsAlpha", stored);
+        EXPECT_EQ(MoreSettings::ControlsAlpha(), read) << stored;
+    }
 }
 
 }  // namespace

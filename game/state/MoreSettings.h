@@ -1,0 +1,34 @@
+#pragma once
+// The settings of the second settings page, in the save store under keys of their own
+// (docs/settings.md). Each read clamps what it finds, so a hand-edited store cannot push a
+// value out of its range.
+//   "mControlsAlpha"      int, percent 30..100 (step 10), default 100: the on-screen
+//                         driving controls' opacity
+//   "mPauseInBackground"  flag, default 1: losing the window's focus or switching apps
+//                         pauses a mission being driven
+//   "mVibration"          flag, default 1: hits rumble the device where it can
+// A new game keeps them.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class MoreSettings {
+public:
+    static constexpr int32_t kAlphaMin = 30, kAlphaMax = 100, kAlphaStep = 10;
+
+    static int32_t ControlsAlpha();
+    static void ControlsAlpha(int32_t percent);
+    static bool PauseInBackground();
+    static void PauseInBackground(bool on);
+    static bool Vibration();
+    static void Vibration(bool on);
+
+    // A new game starts the progress over, not these: the stored entries, to write back
+    // after the store is erased.
+    struct Kept {
+        std::vector<std::pair<std::string, int32_t>> entries;
+    };
+    static Kept Keep();
+    static void Restore(const Kept& kept);
+};
