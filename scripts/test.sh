@@ -24,3 +24,6 @@ cmake --build build-tsan -j "$jobs" --target $tsan_tests
 for t in $tsan_tests; do
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$(find build-tsan/tests -type f -name "$t" -perm -u+x | head -n 1)"
 done
+
+# Each fuzz target for a short while from the shipped content (docs/fuzzing.md).
+JOBS=$jobs scripts/fuzz.sh 15

@@ -33,6 +33,7 @@ public:
     void SetPrefInt(const std::string& k, int v) override { ints[k] = v; }
     void SetPrefFloat(const std::string& k, float v) override { floats[k] = v; }
     bool HasPref(const std::string& kind, const std::string& k) override { return kind == "int" ? ints.count(k) > 0 : floats.count(k) > 0; }
+    bool Key(const std::string&, bool, std::string&) override { return true; }
     bool Screenshot(const std::string&, std::string& e) override {
         e = "no window";
         return false;
