@@ -30,11 +30,13 @@ T* On(Object* o) {
 
 InputRouter::InputRouter(World& world, InputBindings bindings) : world_(world), bindings_(std::move(bindings)) {
     world_.AddSystem(this);
+    current_ = this;
     sceneListener_ = world_.AddSceneLoadedListener([this](const std::string&) { Rebind(); });
     Rebind();
 }
 
 InputRouter::~InputRouter() {
+    if (current_ == this) current_ = nullptr;
     ReleaseAll();
     world_.RemoveSceneLoadedListener(sceneListener_);
     world_.RemoveSystem(this);

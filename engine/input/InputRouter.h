@@ -53,6 +53,8 @@ public:
 
     // Replaces the table and resolves it now (again after every scene load).
     void SetBindings(InputBindings bindings);
+    // The router of the running app; null headless.
+    static InputRouter* Current() { return current_; }
     void Rebind();
     Object* bound(Control c) const { return bound_[static_cast<size_t>(c)].get(); }
     void SetKeyMap(KeyMap map);
@@ -125,6 +127,7 @@ private:
     float tilt_ = 0;
     bool accelerometerSeen_ = false;
     int sceneListener_ = 0;
+    static inline InputRouter* current_ = nullptr;
 };
 
 }  // namespace eng

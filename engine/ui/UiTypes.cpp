@@ -51,6 +51,7 @@ void RegisterUiTypes() {
     RegisterComponent<Button>("Button", [](TypeBuilder<Button>& f) {
         f.Field("interactable", &Button::interactable);
         f.Field("cancel", &Button::cancel);
+        f.Field("dimWhenOff", &Button::dimWhenOff);
         f.Operation("Press", [](Button& b, const Json&) { return Json(b.Press()); });
     });
     RegisterComponent<Slider>("Slider", [](TypeBuilder<Slider>& f) {

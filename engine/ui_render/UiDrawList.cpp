@@ -129,7 +129,8 @@ private:
         const Button* button = e.parts.button;
         const PointerEvents* pointer = e.parts.pointerEvents;
         if (!button && !pointer) return t.normal;
-        if ((button && !button->enabled()) || (!button && !pointer->enabled())) return t.disabled;
+        if (button && !button->enabled()) return button->dimWhenOff ? t.disabled : t.normal;
+        if (!button && !pointer->enabled()) return t.disabled;
         if (!e.interactable || (button && !button->interactable)) return t.nonInteractable;
         return Pressed(e) ? t.pressed : t.normal;
     }

@@ -77,7 +77,7 @@ void Mission::StartTimer() {
     if (UIWorld* ui = Ui()) ui->SetTimer(missionTime);
     if (doneMission || missionTime <= 0) {
         CancelInvoke("StartTimer");
-        if (!doneMission) FMission();
+        if (!doneMission) FMission(FailReason::TimeOut);
         return;
     }
     // One timer, re-armed every second while the mission runs.
@@ -100,9 +100,9 @@ void Mission::SetCargoDamage(int32_t h) {
     if (mission_rules::CountsCargoHealth(missionType)) {
         cargoHealth -= h;
         if (UIWorld* ui = Ui()) ui->SetCargoHealth(cargoHealth);
-        if (cargoHealth <= 0) FMission();
+        if (cargoHealth <= 0) FMission(FailReason::CargoDestroyed);
     } else if (mission_rules::IsBomb(missionType) && h > kBombLimit) {
-        FMission();
+        FMission(FailReason::BombWentOff);
     }
 }
 
@@ -112,7 +112,7 @@ void Mission::SetCargoC() {
                            ? static_cast<float>(cargoItemCount) / static_cast<float>(startCargoItemCount)
                            : 0.0f;
     if (UIWorld* ui = Ui()) ui->SetCargo(left);
-    if (cargoItemCount <= 0 && !doneMission) FMission();
+    if (cargoItemCount <= 0 && !doneMission) FMission(FailReason::CargoLost);
 }
 
 void Mission::PreDoneMission() {
@@ -121,7 +121,8 @@ void Mission::PreDoneMission() {
     if (PlayerCar* truck = Truck()) truck->StopCar();
 }
 
-void Mission::FMission() {
+void Mission::FMission(FailReason why) {
+    failReason = why;
     PreDoneMission();
     if (MyGameManager* gm = MyGameManager::myGameManager.get()) PlayOnce(gm->fSound);
     if (UIWorld* ui = Ui()) ui->SetFMission();

@@ -7,6 +7,20 @@
 
 #include <cstdint>
 
+// Why a mission failed, for the failed panel.
+enum class FailReason : int32_t { None = 0, TimeOut = 1, CargoDestroyed = 2, BombWentOff = 3, CargoLost = 4 };
+
+template <>
+struct eng::EnumNames<FailReason> {
+    static constexpr std::pair<const char*, FailReason> values[] = {
+        {"None", FailReason::None},
+        {"TimeOut", FailReason::TimeOut},
+        {"CargoDestroyed", FailReason::CargoDestroyed},
+        {"BombWentOff", FailReason::BombWentOff},
+        {"CargoLost", FailReason::CargoLost},
+    };
+};
+
 class Mission : public MissionBase {
 public:
     static constexpr int32_t kBombLimit = 7;  // a single hit above this sets the cargo off
@@ -23,6 +37,7 @@ public:
     int32_t startCargoItemCount = 0;  // items loaded at the start (set by the cargo load)
     int32_t cargoItemCount = 0;       // items still on the truck
     bool attachCargo = false;         // the cargo boost fixes the load to the truck
+    FailReason failReason = FailReason::None;
 
     void OnCreate() override;
 
@@ -41,5 +56,5 @@ public:
     // Delivered: pays the reward scaled by the cargo left and advances the mission index.
     void DoneMission();
     // Failed: nothing is stored, so the same mission comes again.
-    void FMission();
+    void FMission(FailReason why = FailReason::None);
 };

@@ -52,6 +52,7 @@ void RegisterGameMissionsTypes() {
         f.Field("startCargoItemCount", &Mission::startCargoItemCount);
         f.Field("cargoItemCount", &Mission::cargoItemCount);
         f.Field("attachCargo", &Mission::attachCargo);
+        f.Field("failReason", &Mission::failReason);
     });
     eng::RegisterComponent<DestinationPoint>("DestinationPoint", [](TypeBuilder<DestinationPoint>& f) {
         f.Field("activeM", &DestinationPoint::activeM);

@@ -27,6 +27,14 @@ const std::vector<eng::Ref<eng::Object>>* MyGameManager::CargoList(int32_t kind)
     }
 }
 
+const eng::Object* MyGameManager::CargoLoad(int32_t kind) const {
+    const auto* templates = CargoList(kind);
+    if (!templates || templates->empty()) return nullptr;
+    const int32_t n = static_cast<int32_t>(templates->size());
+    const int32_t pick = ((GameSaver::CLevel() % n) + n) % n;
+    return (*templates)[static_cast<size_t>(pick)].get();
+}
+
 const MyGameManager& MyGameManager::Current() {
     if (const MyGameManager* gm = myGameManager.get()) return *gm;
     static const MyGameManager* const defaults = new MyGameManager();  // never freed: outlives every scene

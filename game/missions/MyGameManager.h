@@ -49,6 +49,8 @@ public:
     float MoneyRate(MissionType t) const;
     // The cargo template list of a cargo kind (0, 1, 2); null for any other kind.
     const std::vector<eng::Ref<eng::Object>>* CargoList(int32_t kind) const;
+    // The load of that kind for the current mission index (the list repeats); null if none.
+    const eng::Object* CargoLoad(int32_t kind) const;
 
     void OnCreate() override;
     // World start, once every object of the scene exists.

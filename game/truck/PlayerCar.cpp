@@ -188,12 +188,8 @@ eng::Routine PlayerCar::StopRoutine() {
 void PlayerCar::ShowCargo(int32_t a) {
     cargoList.clear();
     const MyGameManager* gm = MyGameManager::myGameManager.get();
-    const auto* templates = gm ? gm->CargoList(a) : nullptr;
-    if (!templates || templates->empty()) return;
-    const int32_t n = static_cast<int32_t>(templates->size());
-    // The load follows the mission index and repeats after n missions.
-    const int32_t pick = ((GameSaver::CLevel() % n) + n) % n;
-    const eng::Object* load = (*templates)[static_cast<size_t>(pick)].get();
+    // The load follows the mission index and repeats after the list's length.
+    const eng::Object* load = gm ? gm->CargoLoad(a) : nullptr;
     if (!load) return;
     const eng::Transform* spawn = cargoSpawnPoint ? &cargoSpawnPoint->transform() : &transform();
     eng::Object* copy = world().Instantiate(load, spawn->position(), spawn->rotation(), object());

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/CarHud.h"
 #include "game/ui/HintBubbles.h"
+#include "game/ui/HudViews.h"
 #include "game/ui/LevelMap.h"
 #include "game/ui/MapPlayerIcon.h"
 #include "game/ui/MiniMapMarker.h"
@@ -87,6 +88,35 @@ void RegisterGameWorldUiTypes() {
         f.Field("panelCargo", &CarHud::panelCargo);
         f.Field("panelHealth", &CarHud::panelHealth);
         f.Field("panelTime", &CarHud::panelTime);
+    });
+    eng::RegisterComponent<FaceCamera>("FaceCamera", [](TypeBuilder<FaceCamera>&) {});
+    eng::RegisterComponent<CameraHud>("CameraHud", [](TypeBuilder<CameraHud>& f) {
+        f.Field("viewName", &CameraHud::viewName);
+        f.Field("viewNameText", &CameraHud::viewNameText);
+        f.Field("strip", &CameraHud::strip);
+        f.Field("stripSpeed", &CameraHud::stripSpeed);
+        f.Field("stripFuel", &CameraHud::stripFuel);
+        f.Field("stripHp", &CameraHud::stripHp);
+        f.Field("stripTime", &CameraHud::stripTime);
+        f.Field("stripCargo", &CameraHud::stripCargo);
+        f.Field("stripHealth", &CameraHud::stripHealth);
+        f.Field("stripTimeItem", &CameraHud::stripTimeItem);
+        f.Field("stripCargoItem", &CameraHud::stripCargoItem);
+        f.Field("stripHealthItem", &CameraHud::stripHealthItem);
+    });
+    eng::RegisterComponent<PanelDetails>("PanelDetails", [](TypeBuilder<PanelDetails>& f) {
+        f.Field("briefingTime", &PanelDetails::briefingTime);
+        f.Field("briefingTimeText", &PanelDetails::briefingTimeText);
+        f.Field("briefingDistanceText", &PanelDetails::briefingDistanceText);
+        f.Field("briefingCargoText", &PanelDetails::briefingCargoText);
+        f.Field("failedText", &PanelDetails::failedText);
+        f.Field("failedIcon", &PanelDetails::failedIcon);
+        f.Field("chosenMarks", &PanelDetails::chosenMarks);
+    });
+    eng::RegisterComponent<ControlsHint>("ControlsHint", [](TypeBuilder<ControlsHint>& f) {
+        f.Field("panel", &ControlsHint::panel);
+        f.Field("keysText", &ControlsHint::keysText);
+        f.Field("actionsText", &ControlsHint::actionsText);
     });
     eng::RegisterComponent<UIStore>("UIStore", [](TypeBuilder<UIStore>& f) {
         f.Field("btnCargo", &UIStore::btnCargo);

@@ -73,7 +73,9 @@ TEXT_IDS = {
     "Mission failed": 210, "The cargo did not make it.": 211, "Restart": 212, "Skip (video)": 213,
     "Paused": 214, "Resume": 215, "Garage": 216, "Gas": 72, "Brake": 73, "Hand": 217,
     "Against the clock": 218, "Fragile cargo": 219, "Fragile, against the clock": 220, "Explosive cargo": 221,
-    "Explosive, against the clock": 222, "AD": 223,
+    "Explosive, against the clock": 222, "AD": 223, "Controls": 21,
+    "Cargo strapped down:\nnothing falls off": 314, "+25% top speed\nand engine power": 315,
+    "The truck is\nfully repaired": 316, "Chosen": 317,
 }
 
 
@@ -106,6 +108,8 @@ def button(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(320, 110), color="#2
 # The house look of controls over the street: a solid dark body on a shadow, a white icon.
 CONTROL = "#1F2833E0"
 PEDAL = "#DCE2EA"
+PLATE = "#141B24C8"  # the dark plate behind HUD figures
+TOP_SIDE = 40  # the top row's distance from the screen's sides
 
 
 def hold_button(name, icon, anchor, pos, size, steering=False, color=CONTROL, sprite="Circle", scale=0.5,
@@ -118,7 +122,7 @@ def hold_button(name, icon, anchor, pos, size, steering=False, color=CONTROL, sp
 
 
 def panel(name, title, children, size=(760, 520), active=False, extra=None):
-    return obj(name, [rect(size=size), comp("Image", color="#1E2B3AF0"), comp("CanvasGroup")] + (extra or []),
+    return obj(name, [rect(size=size), comp("Image", color="#1E2B3AF2", sprite="Round"), comp("CanvasGroup")] + (extra or []),
                [label("LabelTitle", title, (0.5, 1), (0, -50), (700, 70), 46, "#FFD34D")] + children,
                active=active)
 
@@ -182,34 +186,291 @@ def game_manager(root):
 def hud():
     top = (0, 1)
     kids = [
-        button("BtnCamera", None, top, (24, -24), (110, 110), "#2A3340E6", icon="camera"),
-        button("BtnLight", None, top, (150, -24), (110, 110), "#2A3340E6", icon="lights"),
-        button("BtnMap", None, top, (276, -24), (110, 110), "#2A3340E6", icon="map"),
-        button("BtnPause", None, top, (402, -24), (110, 110), "#2A3340E6", icon="pause"),
-        label("LabelPlayerMoney", "T$0", (0.5, 1), (0, -30), (360, 56), 40, "#7CE07C"),
-        label("LabelCLevel", "Level", (0.5, 1), (0, -86), (360, 44), 30),
-        obj("LabelMM", [rect((0.5, 1), (0, -140), (360, 50)),
-                        comp("Text", text="T$0", fontSize=36, color="#FFD34D", alignment="MiddleCenter"),
+        button("BtnCamera", None, top, (TOP_SIDE, -24), (96, 96), CONTROL, icon="camera"),
+        button("BtnLight", None, top, (TOP_SIDE + 108, -24), (96, 96), CONTROL, icon="lights"),
+        button("BtnMap", None, top, (TOP_SIDE + 216, -24), (96, 96), CONTROL, icon="map"),
+        button("BtnPause", None, top, (TOP_SIDE + 324, -24), (96, 96), CONTROL, icon="pause"),
+        # Money once, with its coin; the level under it.
+        obj("TopBar", [rect((0.5, 1), (0, -20), (290, 100)), comp("Image", color=PLATE, sprite="Round")]),
+        icon_image("MoneyIcon", "money", (0.5, 1), (-106, -29), (46, 46), "#FFD34D"),
+        label("LabelPlayerMoney", "T$0", (0.5, 1), (22, -24), (230, 54), 36, "#7CE07C"),
+        label("LabelCLevel", "Level", (0.5, 1), (0, -80), (300, 36), 26, "#C8D2DC"),
+        obj("LabelMM", [rect((0.5, 1), (245, -30), (150, 48)),
+                        comp("Text", text="T$0", fontSize=32, color="#FFD34D", alignment="MiddleLeft"),
                         comp("CanvasGroup"), comp("AudioSource", clip="Buy", playOnAwake=False)], active=False),
-        obj("Bubble", [rect((0.5, 0.5), (0, 150), (640, 110)), comp("Image", color="#FFFFFFE6"), comp("CanvasGroup")],
+        obj("Bubble", [rect((0.5, 1), (0, -236), (600, 96)), comp("Image", color="#FFFFFFE6", sprite="Round"),
+                       comp("CanvasGroup")],
             [obj("BubbleText", [rect(stretch=True),
-                                comp("Text", text="", fontSize=30, color="#1E2B3A", alignment="MiddleCenter")])],
+                                comp("Text", text="", fontSize=28, color="#1E2B3A", alignment="MiddleCenter")])],
             active=False),
+        view_name(),
+        hud_strip(),
         minimap(),
+        controls_hint(),
     ]
     # Buttons carry their top-left corner at the given position.
     for b in kids[:4]:
-        for c in b["components"]:
-            if c["type"] == "RectTransform":
-                c["fields"]["pivot"] = [0, 1]
+        fix_pivots(b, (0, 1))
     return kids
+
+
+def icon_image(name, icon, anchor, pos, size, color="#FFFFFF", **keys):
+    return obj(name, [rect(anchor, pos, size), comp("Image", color="#00000000", icon=icon, iconColor=color)], **keys)
+
+
+def view_name():
+    # The camera button says which view it went to, for a moment (CameraHud).
+    return obj("ViewName", [rect((0, 1), (TOP_SIDE, -136), (260, 50)), comp("Image", color=PLATE, sprite="Pill"),
+                            comp("CanvasGroup")],
+               [obj("Text", [rect(stretch=True),
+                             comp("Text", text="", fontSize=26, color="#FFFFFF", alignment="MiddleCenter")])],
+               active=False)
+
+
+# The truck's readouts in the order they show; the mission's gauges come and go.
+READOUTS = [("Speed", "speed", "#FFFFFF", 150), ("Fuel", "fuel", "#FFD34D", 104), ("Hp", "health", "#FF6B6B", 104),
+            ("Cargo", "cargo", "#E0B27A", 104), ("Time", "timer", "#7FC8FF", 112),
+            ("Health", "cargo_health", "#C8A2FF", 104)]
+
+
+def readout(name, icon, color, width, font, height, active=True):
+    # An icon beside its figure; `width` of the reference units.
+    return obj(name, [rect((0, 0.5), (0, 0), (width, height), (0, 0.5))], [
+        icon_image("Icon", icon, (0, 0.5), (0, 0), (height * 0.62, height * 0.62), color, ),
+        obj("Text", [rect((0, 0.5), (height * 0.68, 0), (width - height * 0.68, height), (0, 0.5)),
+                     comp("Text", text="", fontSize=font, color="#FFFFFF", alignment="MiddleLeft")]),
+    ], active=active)
+
+
+def hud_strip():
+    # In the driver's seat and bumper views the truck's own HUD is out of sight: the same
+    # readouts across the top of the screen (CameraHud lays out the ones shown).
+    items = [readout(f"Strip{n}", icon, color, width, 26, 52) for n, icon, color, width in READOUTS]
+    return obj("HudStrip", [rect((0.5, 1), (0, -132), (680, 60)), comp("Image", color=PLATE, sprite="Pill")],
+               items, active=False)
+
+
+def camera_hud():
+    s = "Canvas/HudStrip"
+    return comp("CameraHud", viewName="Canvas/ViewName", viewNameText="Canvas/ViewName/Text:Text", strip=s,
+                stripSpeed=f"{s}/StripSpeed/Text:Text", stripFuel=f"{s}/StripFuel/Text:Text",
+                stripHp=f"{s}/StripHp/Text:Text", stripTime=f"{s}/StripTime/Text:Text",
+                stripCargo=f"{s}/StripCargo/Text:Text", stripHealth=f"{s}/StripHealth/Text:Text",
+                stripTimeItem=f"{s}/StripTime", stripCargoItem=f"{s}/StripCargo", stripHealthItem=f"{s}/StripHealth")
+
+
+def controls_hint():
+    # Desktop only, the first drive of a run: which keys drive (ControlsHint fills it).
+    return obj("ControlsHint", [rect((0.5, 0), (0, BOTTOM), (440, 300)), comp("Image", color=PLATE, sprite="Round"),
+                                comp("CanvasGroup", blocksRaycasts=False),
+                                comp("ControlsHint", panel="Canvas/ControlsHint",
+                                     keysText="Canvas/ControlsHint/Keys:Text",
+                                     actionsText="Canvas/ControlsHint/Actions:Text")], [
+        label("Title", "Controls", (0.5, 1), (0, -14), (400, 40), 28, "#FFD34D"),
+        obj("Keys", [rect((0.5, 1), (-12, -60), (200, 226), (1, 1)),
+                     comp("Text", text="", fontSize=22, color="#FFFFFF", alignment="UpperRight")]),
+        obj("Actions", [rect((0.5, 1), (12, -60), (200, 226), (0, 1)),
+                        comp("Text", text="", fontSize=22, color="#C8D2DC", alignment="UpperLeft")]),
+    ], active=False)
 
 
 def minimap():
     # The rim arrow is the marker's first child, hidden until the marker shows it.
     arrow = obj("Arrow", [rect(size=(28, 28)), comp("Image", color="#FF5040", sprite="Circle")], active=False)
-    return obj("MiniMap", [rect((1, 1), (-24, -24), (240, 240), (1, 1)), comp("RawImage", texture="MiniMapTexture")],
+    return obj("MiniMap", [rect((1, 1), (-TOP_SIDE, -24), (240, 240), (1, 1)), comp("RawImage", texture="MiniMapTexture")],
                [obj("Marker", [rect(size=(1, 1)), comp("MiniMapMarker")], [arrow])])
+
+
+# Text ids of what only this generator's scenes say.
+BOOST_DESCRIPTION = {"BtnCargo": "Cargo strapped down:\nnothing falls off",
+                     "BtnSpeed": "+25% top speed\nand engine power", "BtnRepair": "The truck is\nfully repaired"}
+
+
+def chip(name, icon, color, x, active=True):
+    # A figure of the briefing: an icon and its value.
+    return obj(name, [rect((0.5, 0.5), (x, 0), (200, 64)), comp("Image", color="#2A3746", sprite="Pill")], [
+        icon_image("Icon", icon, (0, 0.5), (18, 0), (40, 40), color, ),
+        obj("Text", [rect((0, 0.5), (66, 0), (124, 64), (0, 0.5)),
+                     comp("Text", text="", fontSize=30, color="#FFFFFF", alignment="MiddleLeft")]),
+    ], active=active)
+
+
+def icon_button(name, text, icon, anchor, pos, size, color, **keys):
+    # A wide button: its icon on the left, its word beside it.
+    b = button(name, None, anchor, pos, size, color, children=[
+        icon_image("Icon", icon, (0, 0.5), (size[1] * 0.28, 0), (size[1] * 0.5, size[1] * 0.5)),
+        obj("Label", [rect((0, 0), (size[1] * 0.82, 0), (size[0] - size[1] * 0.9, size[1]), (0, 0))]
+            + localized_text(text, 34, "#FFFFFF")),
+    ], **keys)
+    return b
+
+
+def mission_panels():
+    types = []
+    colors = ["#4FA3FF", "#FF9F40", "#C86BFF", "#FF5050", "#FF3D7F"]
+    names = ["Against the clock", "Fragile cargo", "Fragile, against the clock", "Explosive cargo",
+             "Explosive, against the clock"]
+    for i, t in enumerate(MISSION_TYPES):
+        types.append(obj(f"Type{t}", [rect((0.5, 1), (0, -128), (640, 56)), comp("Image", color=colors[i], sprite="Pill")],
+                         [fill_label(names[i], 32)], active=False))
+    briefing = panel("PanelMission", "New delivery", [
+        obj("MissionTypes", [rect(stretch=True)], types),
+        label("MissionAStartText", "", (0.5, 1), (0, -196), (700, 80), 30),
+        obj("Details", [rect((0.5, 1), (0, -290), (680, 64))], [
+            chip("Time", "timer", "#7FC8FF", -220), chip("Distance", "distance", "#FF8A65", 0),
+            chip("Cargo", "cargo", "#E0B27A", 220)]),
+        label("LabelMissionMoney", "T$0", (0.5, 1), (0, -366), (400, 60), 44, "#7CE07C"),
+        icon_button("BtnMStart", "Go", "play", (0.5, 0), (0, 30), (320, 104), "#2E9E4F"),
+    ], size=(760, 580))
+
+    def boost(name, text, icon, x):
+        mark = obj("Chosen", [rect(stretch=True), comp("Image", color="#5FD35F", sprite="RoundOutline")], [
+            obj("Tag", [rect((0.5, 1), (0, 18), (150, 40)), comp("Image", color="#2E9E4F", sprite="Pill")], [
+                icon_image("Icon", "check", (0, 0.5), (8, 0), (28, 28)),
+                obj("Label", [rect((0, 0), (38, 0), (104, 40), (0, 0))] + localized_text("Chosen", 22, "#FFFFFF")),
+            ])], active=False)
+        b = obj(name, [rect((0.5, 1), (x, -136), (210, 200)),
+                       comp("Image", color="#3B6EA5", icon=icon, iconScale=0.38, iconShadow=0.4),
+                       comp("Button", dimWhenOff=False)], [
+            # The first child is the video badge (a boost that costs a video).
+            obj("Badge", [rect((1, 1), (10, 14), (64, 48), (1, 1)), comp("Image", color="#FFD34D", sprite="Pill",
+                                                                      icon="video", iconColor="#1E2B3A",
+                                                                      iconScale=0.7)], active=False),
+            obj("Label", [rect((0.5, 0), (0, 12), (200, 40), (0.5, 0))] + localized_text(text, 28, "#FFFFFF")),
+            mark,
+        ])
+        note = obj(f"Note{name[3:]}", [rect((0.5, 1), (x, -350), (240, 60))]
+                   + localized_text(BOOST_DESCRIPTION[name], 20, "#C8D2DC", "UpperCenter"))
+        return [b, note]
+
+    store = panel("PanelStore", "Boosts", boost("BtnCargo", "Fix cargo", "boost_cargo", -240)
+                  + boost("BtnSpeed", "Speed", "boost_speed", 0) + boost("BtnRepair", "Repair", "boost_repair", 240) + [
+        label("LabelFree", "The first boost is free", (0.5, 1), (0, -424), (600, 40), 26, "#FFD34D"),
+        icon_button("BtnStoreContinue", "Drive", "play", (0.5, 0), (0, 30), (320, 104), "#2E9E4F"),
+    ], size=(840, 600), extra=[comp("UIStore", btnCargo="Canvas/PanelStore/BtnCargo:Button",
+                                      btnSpeed="Canvas/PanelStore/BtnSpeed:Button",
+                                      btnRepair="Canvas/PanelStore/BtnRepair:Button")])
+    done = panel("PanelMissionDone", "Delivered!", [
+        icon_image("Icon", "check", (0.5, 1), (0, -130), (90, 90), "#5FD35F"),
+        label("LabelMissionDoneMoney", "", (0.5, 1), (0, -236), (680, 70), 40, "#7CE07C"),
+        icon_button("BtnMDAds", "x2 (video)", "video", (0.5, 0), (-180, 36), (320, 104), "#C98A1E"),
+        icon_button("BtnMDContinue", "Continue", "play", (0.5, 0), (180, 36), (320, 104), "#2E9E4F"),
+    ])
+    failed = panel("PanelMissionF", "Mission failed", [
+        icon_image("Icon", "warning", (0.5, 1), (0, -130), (90, 90), "#FF6B6B"),
+        label("LabelFailed", "The cargo did not make it.", (0.5, 1), (0, -236), (700, 70), 34),
+        icon_button("BtnMFRestart", "Restart", "restart", (0.5, 0), (-180, 36), (320, 104), "#2E9E4F"),
+        icon_button("BtnMFAds", "Skip (video)", "video", (0.5, 0), (180, 36), (320, 104), "#C98A1E"),
+    ])
+    for p in (briefing, store, done, failed):
+        for c in p["children"]:
+            if c["name"].startswith("Btn") and c["name"] not in ("BtnCargo", "BtnSpeed", "BtnRepair"):
+                fix_pivots(c, (0.5, 0))
+    return [briefing, store, done, failed]
+
+
+def panel_details():
+    b, s = "Canvas/PanelMission/Details", "Canvas/PanelStore"
+    return comp("PanelDetails", briefingTime=f"{b}/Time", briefingTimeText=f"{b}/Time/Text:Text",
+                briefingDistanceText=f"{b}/Distance/Text:Text", briefingCargoText=f"{b}/Cargo/Text:Text",
+                failedText="Canvas/PanelMissionF/LabelFailed:Text", failedIcon="Canvas/PanelMissionF/Icon:Image",
+                chosenMarks=[f"{s}/{n}/Chosen" for n in ("BtnCargo", "BtnSpeed", "BtnRepair")])
+
+
+def pause_panel():
+    return panel("PanelPause", "Paused", [
+        icon_button("BtnPResume", "Resume", "play", (0.5, 1), (0, -130), (400, 104), "#2E9E4F"),
+        icon_button("BtnPRestart", "Restart", "restart", (0.5, 1), (0, -254), (400, 104), "#3B6EA5"),
+        icon_button("BtnPExit", "Garage", "garage", (0.5, 1), (0, -378), (400, 104), "#A5443B"),
+    ], size=(560, 520))
+
+
+def map_panel():
+    view = obj("PanelMap", [rect(stretch=True), comp("Image", color="#0B0F14"), comp("CanvasGroup")], [
+        obj("MapImage", [rect((0.5, 0.5), (0, 0), (680, 680)), comp("RawImage", texture="MapTexture")]),
+        button("BtnMapX", None, (1, 1), (-TOP_SIDE, -24), (104, 104), "#A5443B", icon="close"),
+        button("BtnZoom", None, (1, 0), (-TOP_SIDE, 160), (104, 104), "#3B6EA5", icon="plus"),
+        button("BtnUnzoom", None, (1, 0), (-TOP_SIDE, BOTTOM), (104, 104), "#3B6EA5", icon="minus"),
+    ], active=False)
+    for c in view["children"][1:]:
+        fix_pivots(c, (1, 1) if c["name"] == "BtnMapX" else (1, 0))
+    # LevelMap sits on an always-active holder; its first child is the map view.
+    return obj("MapHolder", [rect(stretch=True), comp("LevelMap")], [view])
+
+
+def canvas():
+    ui = {
+        "btnCamera": "Canvas/BtnCamera:Button", "btnLight": "Canvas/BtnLight:Button",
+        "btnPause": "Canvas/BtnPause:Button", "btnPResume": "Canvas/PanelPause/BtnPResume:Button",
+        "btnPRestart": "Canvas/PanelPause/BtnPRestart:Button", "btnPExit": "Canvas/PanelPause/BtnPExit:Button",
+        "btnMap": "Canvas/BtnMap:Button", "btnMapX": "Canvas/MapHolder/PanelMap/BtnMapX:Button",
+        "btnZoom": "Canvas/MapHolder/PanelMap/BtnZoom:Button",
+        "btnUnzoom": "Canvas/MapHolder/PanelMap/BtnUnzoom:Button",
+        "btnMStart": "Canvas/PanelMission/BtnMStart:Button",
+        "btnStoreContinue": "Canvas/PanelStore/BtnStoreContinue:Button",
+        "btnMDContinue": "Canvas/PanelMissionDone/BtnMDContinue:Button",
+        "btnMDAds": "Canvas/PanelMissionDone/BtnMDAds:Button",
+        "btnMFRestart": "Canvas/PanelMissionF/BtnMFRestart:Button",
+        "btnMFAds": "Canvas/PanelMissionF/BtnMFAds:Button",
+        "panelBg": "Canvas/PanelBg", "panelPause": "Canvas/PanelPause", "panelMap": "Canvas/MapHolder/PanelMap",
+        "panelMission": "Canvas/PanelMission", "panelStore": "Canvas/PanelStore",
+        "panelMissionDone": "Canvas/PanelMissionDone", "panelMissionF": "Canvas/PanelMissionF",
+        "labelCLevel": "Canvas/LabelCLevel:Text", "labelPlayerMoney": "Canvas/LabelPlayerMoney:Text",
+        "carUIPlayerMoney": "CarHudRig/CarHud/TextMoney:Text", "labelMM": "Canvas/LabelMM:Text",
+        "bubbleGo": "Canvas/Bubble", "bubbleText": "Canvas/Bubble/BubbleText:Text",
+        "labelMissionMoney": "Canvas/PanelMission/LabelMissionMoney:Text",
+        "missionAStartText": "Canvas/PanelMission/MissionAStartText:Text",
+        "missionTypeGo": [f"Canvas/PanelMission/MissionTypes/Type{t}" for t in MISSION_TYPES],
+        "labelMissionDoneMoney": "Canvas/PanelMissionDone/LabelMissionDoneMoney:Text",
+    }
+    bg = obj("PanelBg", [rect(stretch=True), comp("Image", color="#000000A0"), comp("CanvasGroup")], active=False)
+    return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIWorld", **ui), camera_hud(), panel_details()],
+               [controls()] + hud() + [map_panel(), bg, pause_panel()] + mission_panels())
+
+
+def car_hud():
+    # A compact plate over the cab, clear of the load, turned to the camera: speed and the
+    # mission clock on top, fuel, health and the cargo gauges below, each with its icon.
+    hud = "CarHudRig/CarHud"
+    hud_fields = {
+        "textSpeed": f"{hud}/TextSpeed:Text", "textfuel": f"{hud}/TextFuel:Text", "textHp": f"{hud}/TextHp:Text",
+        "textCargo": f"{hud}/PanelCargo/TextCargo:Text", "textHealth": f"{hud}/PanelHealth/TextHealth:Text",
+        "textTime": f"{hud}/PanelTime/TextTime:Text", "panelCargo": f"{hud}/PanelCargo",
+        "panelHealth": f"{hud}/PanelHealth", "panelTime": f"{hud}/PanelTime",
+    }
+
+    def icon(name, color, h):
+        return icon_image("Icon", name, (0, 0.5), (0, 0), (h * 0.7, h * 0.7), color)
+
+    def text(name, x, y, w, h, font, inset):
+        return obj(name, [rect((0, 0.5), (inset, 0), (w - inset, h), (0, 0.5)) if inset else rect((0.5, 0.5), (x, y), (w, h)),
+                          comp("Text", text="", fontSize=font, color="#FFFFFF", alignment="MiddleLeft")])
+
+    def readout_text(name, icon_name, color, x, y, w, h, font):
+        # The figure's text object itself, its icon just left of it.
+        t = text(name, x, y, w, h, font, 0)
+        t["children"] = [icon_image("Icon", icon_name, (0, 0.5), (-4, 0), (h * 0.7, h * 0.7), color)]
+        fix_pivots(t["children"][0], (1, 0.5))
+        return t
+
+    def gauge(name, text_name, icon_name, color, x, y, w, h, font):
+        return obj(name, [rect((0.5, 0.5), (x, y), (w, h))],
+                   [icon(icon_name, color, h), text(text_name, 0, 0, w, h, font, h * 0.76)], active=False)
+
+    money = label("TextMoney", "T$0", (0.5, 0.5), (0, 0), (300, 44), 28, "#7CE07C", active=False)
+    hud_canvas = obj("CarHud", [comp("Canvas", worldSpace=True), rect(size=(520, 130), pivot=(0.5, 0)),
+                                comp("CarHud", **hud_fields), comp("FaceCamera")], [
+        obj("Plate", [rect(stretch=True), comp("Image", color="#141B24B8", sprite="Round")]),
+        readout_text("TextSpeed", "speed", "#FFFFFF", -40, 30, 190, 60, 42),
+        gauge("PanelTime", "TextTime", "timer", "#7FC8FF", 160, 30, 150, 60, 42),
+        readout_text("TextFuel", "fuel", "#FFD34D", -155, -34, 86, 44, 28),
+        readout_text("TextHp", "health", "#FF6B6B", -33, -34, 86, 44, 28),
+        gauge("PanelCargo", "TextCargo", "cargo", "#E0B27A", 64, -34, 110, 44, 28),
+        gauge("PanelHealth", "TextHealth", "cargo_health", "#C8A2FF", 186, -34, 110, 44, 28),
+        # Money shows once, on the screen; the truck's copy stays written but hidden.
+        money,
+    ], position=[0, 0.75, 0], rotation=[0, 0, 0], scale=[0.007, 0.007, 0.007])
+    return obj("CarHudRig", children=[hud_canvas])
 
 
 # Thumb room: clear of a 20:9 phone's rounded corners and cut-outs, and of the screen's
@@ -246,122 +507,6 @@ def fix_pivots(o, pivot):
         if c["type"] == "RectTransform":
             c["fields"]["pivot"] = list(pivot)
 
-
-def mission_panels():
-    types = []
-    colors = ["#4FA3FF", "#FF9F40", "#C86BFF", "#FF5050", "#FF3D7F"]
-    names = ["Against the clock", "Fragile cargo", "Fragile, against the clock", "Explosive cargo",
-             "Explosive, against the clock"]
-    for i, t in enumerate(MISSION_TYPES):
-        types.append(obj(f"Type{t}", [rect((0.5, 1), (0, -130), (640, 60)), comp("Image", color=colors[i])],
-                         [fill_label(names[i], 34)], active=False))
-    briefing = panel("PanelMission", "New delivery", [
-        obj("MissionTypes", [rect(stretch=True)], types),
-        label("MissionAStartText", "", (0.5, 0.5), (0, 20), (680, 120), 32),
-        label("LabelMissionMoney", "T$0", (0.5, 0.5), (0, -70), (400, 60), 44, "#7CE07C"),
-        button("BtnMStart", "Go", (0.5, 0), (0, 40), (320, 110)),
-    ])
-    boost = lambda name, text, x: button(name, text, (0.5, 0.5), (x, 20), (200, 200), "#3B6EA5", 30, children=[
-        obj("Badge", [rect((1, 1), (-10, -10), (96, 56), (1, 1)), comp("Image", color="#FFD34D")],
-            [obj("Label", [rect(stretch=True)] + localized_text("AD", 28, "#1E2B3A"))], active=False)])
-    store = panel("PanelStore", "Boosts", [
-        boost("BtnCargo", "Fix cargo", -230), boost("BtnSpeed", "Speed", 0), boost("BtnRepair", "Repair", 230),
-        label("LabelFree", "The first boost is free", (0.5, 0.5), (0, -120), (600, 50), 28, "#C8D2DC"),
-        button("BtnStoreContinue", "Drive", (0.5, 0), (0, 40)),
-    ], size=(820, 560), extra=[comp("UIStore", btnCargo="Canvas/PanelStore/BtnCargo:Button",
-                                      btnSpeed="Canvas/PanelStore/BtnSpeed:Button",
-                                      btnRepair="Canvas/PanelStore/BtnRepair:Button")])
-    done = panel("PanelMissionDone", "Delivered!", [
-        label("LabelMissionDoneMoney", "", (0.5, 0.5), (0, 60), (680, 70), 40, "#7CE07C"),
-        button("BtnMDAds", "x2 (video)", (0.5, 0), (-180, 40), (320, 110), "#C98A1E"),
-        button("BtnMDContinue", "Continue", (0.5, 0), (180, 40)),
-    ])
-    failed = panel("PanelMissionF", "Mission failed", [
-        label("LabelFailed", "The cargo did not make it.", (0.5, 0.5), (0, 60), (680, 70), 34),
-        button("BtnMFRestart", "Restart", (0.5, 0), (-180, 40)),
-        button("BtnMFAds", "Skip (video)", (0.5, 0), (180, 40), (320, 110), "#C98A1E"),
-    ])
-    for p in (briefing, store, done, failed):
-        for c in p["children"]:
-            if c["name"].startswith("Btn") and c["name"] not in ("BtnCargo", "BtnSpeed", "BtnRepair"):
-                fix_pivots(c, (0.5, 0))
-    return [briefing, store, done, failed]
-
-
-def pause_panel():
-    p = panel("PanelPause", "Paused", [
-        button("BtnPResume", "Resume", (0.5, 0.5), (0, 70), (400, 110)),
-        button("BtnPRestart", "Restart", (0.5, 0.5), (0, -60), (400, 110), "#3B6EA5"),
-        button("BtnPExit", "Garage", (0.5, 0.5), (0, -190), (400, 110), "#A5443B"),
-    ], size=(560, 600))
-    return p
-
-
-def map_panel():
-    view = obj("PanelMap", [rect(stretch=True), comp("Image", color="#0B0F14"), comp("CanvasGroup")], [
-        obj("MapImage", [rect((0.5, 0.5), (0, 0), (680, 680)), comp("RawImage", texture="MapTexture")]),
-        button("BtnMapX", "X", (1, 1), (-24, -24), (110, 110), "#A5443B", 44),
-        button("BtnZoom", "+", (1, 0), (-24, 160), (110, 110), "#3B6EA5", 48),
-        button("BtnUnzoom", "-", (1, 0), (-24, 24), (110, 110), "#3B6EA5", 48),
-    ], active=False)
-    for c in view["children"][1:]:
-        fix_pivots(c, (1, 1) if c["name"] == "BtnMapX" else (1, 0))
-    # LevelMap sits on an always-active holder; its first child is the map view.
-    return obj("MapHolder", [rect(stretch=True), comp("LevelMap")], [view])
-
-
-def canvas():
-    ui = {
-        "btnCamera": "Canvas/BtnCamera:Button", "btnLight": "Canvas/BtnLight:Button",
-        "btnPause": "Canvas/BtnPause:Button", "btnPResume": "Canvas/PanelPause/BtnPResume:Button",
-        "btnPRestart": "Canvas/PanelPause/BtnPRestart:Button", "btnPExit": "Canvas/PanelPause/BtnPExit:Button",
-        "btnMap": "Canvas/BtnMap:Button", "btnMapX": "Canvas/MapHolder/PanelMap/BtnMapX:Button",
-        "btnZoom": "Canvas/MapHolder/PanelMap/BtnZoom:Button",
-        "btnUnzoom": "Canvas/MapHolder/PanelMap/BtnUnzoom:Button",
-        "btnMStart": "Canvas/PanelMission/BtnMStart:Button",
-        "btnStoreContinue": "Canvas/PanelStore/BtnStoreContinue:Button",
-        "btnMDContinue": "Canvas/PanelMissionDone/BtnMDContinue:Button",
-        "btnMDAds": "Canvas/PanelMissionDone/BtnMDAds:Button",
-        "btnMFRestart": "Canvas/PanelMissionF/BtnMFRestart:Button",
-        "btnMFAds": "Canvas/PanelMissionF/BtnMFAds:Button",
-        "panelBg": "Canvas/PanelBg", "panelPause": "Canvas/PanelPause", "panelMap": "Canvas/MapHolder/PanelMap",
-        "panelMission": "Canvas/PanelMission", "panelStore": "Canvas/PanelStore",
-        "panelMissionDone": "Canvas/PanelMissionDone", "panelMissionF": "Canvas/PanelMissionF",
-        "labelCLevel": "Canvas/LabelCLevel:Text", "labelPlayerMoney": "Canvas/LabelPlayerMoney:Text",
-        "carUIPlayerMoney": "CarHudRig/CarHud/TextMoney:Text", "labelMM": "Canvas/LabelMM:Text",
-        "bubbleGo": "Canvas/Bubble", "bubbleText": "Canvas/Bubble/BubbleText:Text",
-        "labelMissionMoney": "Canvas/PanelMission/LabelMissionMoney:Text",
-        "missionAStartText": "Canvas/PanelMission/MissionAStartText:Text",
-        "missionTypeGo": [f"Canvas/PanelMission/MissionTypes/Type{t}" for t in MISSION_TYPES],
-        "labelMissionDoneMoney": "Canvas/PanelMissionDone/LabelMissionDoneMoney:Text",
-    }
-    bg = obj("PanelBg", [rect(stretch=True), comp("Image", color="#000000A0"), comp("CanvasGroup")], active=False)
-    return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIWorld", **ui)],
-               [controls()] + hud() + [map_panel(), bg, pause_panel()] + mission_panels())
-
-
-def car_hud():
-    def gauge(name, text_name, y, active=False):
-        return obj(name, [rect((0.5, 0.5), (0, y), (300, 50)), comp("Image", color="#1E2B3AC0")],
-                   [obj(text_name, [rect(stretch=True),
-                                    comp("Text", text="", fontSize=32, color="#FFFFFF", alignment="MiddleCenter")])],
-                   active=active)
-    hud_fields = {
-        "textSpeed": "CarHudRig/CarHud/TextSpeed:Text", "textfuel": "CarHudRig/CarHud/TextFuel:Text",
-        "textHp": "CarHudRig/CarHud/TextHp:Text", "textCargo": "CarHudRig/CarHud/PanelCargo/TextCargo:Text",
-        "textHealth": "CarHudRig/CarHud/PanelHealth/TextHealth:Text",
-        "textTime": "CarHudRig/CarHud/PanelTime/TextTime:Text", "panelCargo": "CarHudRig/CarHud/PanelCargo",
-        "panelHealth": "CarHudRig/CarHud/PanelHealth", "panelTime": "CarHudRig/CarHud/PanelTime",
-    }
-    hud_canvas = obj("CarHud", [comp("Canvas", worldSpace=True), rect(size=(320, 360)), comp("CarHud", **hud_fields)], [
-        label("TextSpeed", "0 km/h", (0.5, 0.5), (0, 150), (300, 50), 34),
-        label("TextFuel", "100%", (0.5, 0.5), (-80, 100), (140, 44), 28, "#FFD34D"),
-        label("TextHp", "100%", (0.5, 0.5), (80, 100), (140, 44), 28, "#7CE07C"),
-        label("TextMoney", "T$0", (0.5, 0.5), (0, 50), (300, 44), 28, "#7CE07C"),
-        gauge("PanelTime", "TextTime", 0), gauge("PanelCargo", "TextCargo", -60),
-        gauge("PanelHealth", "TextHealth", -120),
-    ], position=[0, 0, 0], rotation=[0, 0, 0], scale=[0.01, 0.01, 0.01])
-    return obj("CarHudRig", children=[hud_canvas])
 
 
 # ---------------------------------------------------------------- files
@@ -457,6 +602,37 @@ TEXTS = {
           "Грузовик сильно повреждён! Почините его в гараже.",
           "你的卡车严重受损！去车库修理吧。", "¡Tu camión está muy dañado! Repáralo en el taller."),
     159: ("Level", "Уровень", "关卡", "Nivel"),
+    # the camera's views, named for a moment after each switch
+    300: ("Chase camera", "Камера сзади", "追尾视角", "Cámara trasera"),
+    301: ("Free camera", "Свободная камера", "自由视角", "Cámara libre"),
+    302: ("Driver's seat", "Из кабины", "驾驶座视角", "Desde la cabina"),
+    303: ("Bumper camera", "Камера на бампере", "保险杠视角", "Cámara en el parachoques"),
+    # distances in the briefing
+    307: ("km", "км", "公里", "km"),
+    308: ("m", "м", "米", "m"),
+    # why a mission failed
+    310: ("Time ran out!", "Время вышло!", "时间到了！", "¡Se acabó el tiempo!"),
+    311: ("The cargo was destroyed!", "Груз разбит!", "货物被毁了！", "¡La carga quedó destrozada!"),
+    312: ("The bomb went off!", "Бомба взорвалась!", "炸弹爆炸了！", "¡La bomba explotó!"),
+    313: ("All the cargo was lost!", "Весь груз потерян!", "货物全部丢失了！", "¡Se perdió toda la carga!"),
+    # what each boost does
+    314: ("Cargo strapped down:\nnothing falls off", "Груз закреплён:\nничего не выпадет",
+          "货物已固定：\n一件都不会掉", "Carga bien sujeta:\nno se cae nada"),
+    315: ("+25% top speed\nand engine power", "+25% к скорости\nи мощности", "最高速度和动力\n提升25%",
+          "+25 % de velocidad\ny potencia"),
+    316: ("The truck is\nfully repaired", "Грузовик\nполностью починен", "卡车\n完全修好", "El camión\nqueda como nuevo"),
+    317: ("Chosen", "Выбрано", "已选", "Elegido"),
+    # the keys hint on a desktop
+    320: ("Gas", "Газ", "油门", "Acelerar"),
+    321: ("Brake / reverse", "Тормоз / назад", "刹车 / 倒车", "Frenar / marcha atrás"),
+    322: ("Steer", "Руль", "转向", "Girar"),
+    323: ("Handbrake", "Ручник", "手刹", "Freno de mano"),
+    324: ("Camera", "Камера", "视角", "Cámara"),
+    325: ("Headlights", "Фары", "车灯", "Faros"),
+    326: ("Map", "Карта", "地图", "Mapa"),
+    327: ("Pause / close", "Пауза / закрыть", "暂停 / 关闭", "Pausa / cerrar"),
+    328: ("left stick", "левый стик", "左摇杆", "stick izquierdo"),
+    329: ("Space", "Пробел", "空格", "Espacio"),
 }
 
 
