@@ -190,18 +190,19 @@ def hud():
         button("BtnLight", None, top, (TOP_SIDE + 108, -24), (96, 96), CONTROL, icon="lights"),
         button("BtnMap", None, top, (TOP_SIDE + 216, -24), (96, 96), CONTROL, icon="map"),
         button("BtnPause", None, top, (TOP_SIDE + 324, -24), (96, 96), CONTROL, icon="pause"),
-        # Money once, with its coin; the level under it.
-        obj("TopBar", [rect((0.5, 1), (0, -20), (290, 100)), comp("Image", color=PLATE, sprite="Round")]),
-        icon_image("MoneyIcon", "money", (0.5, 1), (-106, -29), (46, 46), "#FFD34D"),
-        label("LabelPlayerMoney", "T$0", (0.5, 1), (22, -24), (230, 54), 36, "#7CE07C"),
-        label("LabelCLevel", "Level", (0.5, 1), (0, -80), (300, 36), 26, "#C8D2DC"),
+        # Money once, with its coin; the level under the minimap.
+        obj("TopBar", [rect((0.5, 1), (0, -20), (270, 64)), comp("Image", color=PLATE, sprite="Pill")]),
+        icon_image("MoneyIcon", "money", (0.5, 1), (-98, -29), (46, 46), "#FFD34D"),
+        label("LabelPlayerMoney", "T$0", (0.5, 1), (22, -25), (210, 54), 36, "#7CE07C"),
+        label("LabelCLevel", "Level", (1, 1), (-TOP_SIDE, -270), (240, 36), 26, "#FFFFFF"),
         obj("LabelMM", [rect((0.5, 1), (245, -30), (150, 48)),
                         comp("Text", text="T$0", fontSize=32, color="#FFD34D", alignment="MiddleLeft"),
                         comp("CanvasGroup"), comp("AudioSource", clip="Buy", playOnAwake=False)], active=False),
-        obj("Bubble", [rect((0.5, 1), (0, -236), (600, 96)), comp("Image", color="#FFFFFFE6", sprite="Round"),
+        # Hints come up between the thumbs, clear of the HUD over the truck.
+        obj("Bubble", [rect((0.5, 0), (-20, 215), (580, 88)), comp("Image", color="#FFFFFFE6", sprite="Round"),
                        comp("CanvasGroup")],
             [obj("BubbleText", [rect(stretch=True),
-                                comp("Text", text="", fontSize=28, color="#1E2B3A", alignment="MiddleCenter")])],
+                                comp("Text", text="", fontSize=24, color="#1E2B3A", alignment="MiddleCenter")])],
             active=False),
         view_name(),
         hud_strip(),
@@ -261,16 +262,16 @@ def camera_hud():
 
 def controls_hint():
     # Desktop only, the first drive of a run: which keys drive (ControlsHint fills it).
-    return obj("ControlsHint", [rect((0.5, 0), (0, BOTTOM), (440, 300)), comp("Image", color=PLATE, sprite="Round"),
+    return obj("ControlsHint", [rect((0, 0), (SIDE, 220), (260, 290)), comp("Image", color=PLATE, sprite="Round"),
                                 comp("CanvasGroup", blocksRaycasts=False),
                                 comp("ControlsHint", panel="Canvas/ControlsHint",
                                      keysText="Canvas/ControlsHint/Keys:Text",
                                      actionsText="Canvas/ControlsHint/Actions:Text")], [
-        label("Title", "Controls", (0.5, 1), (0, -14), (400, 40), 28, "#FFD34D"),
-        obj("Keys", [rect((0.5, 1), (-12, -60), (200, 226), (1, 1)),
-                     comp("Text", text="", fontSize=22, color="#FFFFFF", alignment="UpperRight")]),
-        obj("Actions", [rect((0.5, 1), (12, -60), (200, 226), (0, 1)),
-                        comp("Text", text="", fontSize=22, color="#C8D2DC", alignment="UpperLeft")]),
+        label("Title", "Controls", (0.5, 1), (0, -12), (240, 36), 24, "#FFD34D"),
+        obj("Keys", [rect((0, 1), (14, -54), (100, 220), (0, 1)),
+                     comp("Text", text="", fontSize=19, color="#FFFFFF", alignment="UpperLeft")]),
+        obj("Actions", [rect((0, 1), (120, -54), (130, 220), (0, 1)),
+                        comp("Text", text="", fontSize=19, color="#C8D2DC", alignment="UpperLeft")]),
     ], active=False)
 
 
@@ -469,7 +470,7 @@ def car_hud():
         gauge("PanelHealth", "TextHealth", "cargo_health", "#C8A2FF", 186, -34, 110, 44, 28),
         # Money shows once, on the screen; the truck's copy stays written but hidden.
         money,
-    ], position=[0, 0.75, 0], rotation=[0, 0, 0], scale=[0.007, 0.007, 0.007])
+    ], position=[0, 0.25, 0], rotation=[0, 0, 0], scale=[0.007, 0.007, 0.007])
     return obj("CarHudRig", children=[hud_canvas])
 
 
