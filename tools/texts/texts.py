@@ -42,7 +42,7 @@ t(20, "Language", "Язык", "语言", "Idioma")
 t(21, "Controls", "Управление", "操控方式", "Controles")
 t(22, "Music", "Музыка", "音乐", "Música")
 t(23, "Graphics", "Графика", "画质", "Gráficos")
-t(24, "Steering sensitivity", "Чувствительность руля", "转向灵敏度", "Sensibilidad de giro")
+t(24, "Steering sensitivity", "Чувствительность", "转向灵敏度", "Sensibilidad de giro")
 t(25, "New game", "Новая игра", "新游戏", "Nueva partida")
 t(26, "Start a new game?", "Начать новую игру?", "开始新游戏？", "¿Empezar una partida nueva?")
 t(27, "Your money, missions, repairs and paint^start over from the beginning.",
