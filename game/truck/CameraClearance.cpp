@@ -4,21 +4,38 @@
 
 #include <algorithm>
 
-eng::Vec3 CameraClearance::Place(const eng::Vec3& aim, const eng::Vec3& wanted, float dt) {
-    const eng::Vec3 way = wanted - aim;
+namespace {
+
+// How far a camera's sphere gets from `aim` towards `to`, at most the whole way.
+float ClearWay(const eng::Vec3& aim, const eng::Vec3& to) {
+    const eng::Vec3 way = to - aim;
     const float full = glm::length(way);
-    if (full < 1e-4f) return wanted;
-    const eng::Vec3 dir = way / full;
-    float clear = full;
+    if (full < 1e-4f) return full;
     eng::RaycastHit hit;
     const eng::QueryFilter filter{.layerMask = ~0u, .ignoreTriggers = true, .staticOnly = true};
-    if (eng::Physics::SphereCast(aim, kRadius, dir, full, hit, filter))
-        clear = std::max(hit.distance, std::min(kMinDistance, full));
-    const float needed = full - clear;
+    if (eng::Physics::SphereCast(aim, CameraClearance::kRadius, way / full, full, hit, filter))
+        return std::max(hit.distance, std::min(CameraClearance::kMinDistance, full));
+    return full;
+}
+
+}  // namespace
+
+eng::Vec3 CameraClearance::Place(const eng::Vec3& aim, const eng::Vec3& wanted, float dt) {
+    const float full = glm::length(wanted - aim);
+    if (full < 1e-4f) return wanted;
+    // Rise by as much as the way is blocked, eased both ways so it floats up and down.
+    const float blocked = full - ClearWay(aim, wanted);
+    const float wantedLift = std::min(blocked, kMaxLift);
+    lift_ += (wantedLift - lift_) * eng::math::Clamp01(kLiftRate * dt);
+    if (lift_ < 1e-3f) lift_ = 0;
+
+    const eng::Vec3 raised = wanted + eng::math::kUp * lift_;
+    const float reach = glm::length(raised - aim);
+    const float needed = reach - ClearWay(aim, raised);
     if (needed >= pull_)
         pull_ = needed;
     else
         pull_ += (needed - pull_) * eng::math::Clamp01(kEaseOutRate * dt);
     if (pull_ < 1e-3f) pull_ = 0;
-    return aim + dir * (full - pull_);
+    return aim + (raised - aim) * ((reach - pull_) / reach);
 }

@@ -3,7 +3,9 @@
 // than the camera's near plane is cast from the point the camera looks at towards where
 // the camera wants to be. Something in the way pulls the camera in at once; when the way
 // clears it eases back out, so a trunk flicking past does not make it jump to and fro.
-// Cars and cargo do not count: only the fixed world (and the tree crowns kept for casts).
+// Hemmed in close, it also rises over the obstacle, to look down at the truck rather than
+// into its roof. Cars and cargo do not count: only the fixed world (and the tree crowns
+// kept for casts).
 #include "engine/math/Math.h"
 
 class CameraClearance {
@@ -11,13 +13,17 @@ public:
     static constexpr float kRadius = 0.45f;       // covers the near plane's corners
     static constexpr float kMinDistance = 1.0f;   // never nearer the aim point than this
     static constexpr float kEaseOutRate = 2.5f;   // share of the way back out per second
+    static constexpr float kMaxLift = 4;          // metres it may rise over an obstacle
+    static constexpr float kLiftRate = 2;         // share of the way to the wanted lift per second
 
-    // Where the camera may stand on the line from `aim` to `wanted`.
+    // Where the camera may stand on the line from `aim` to `wanted` (raised a little
+    // when the way is blocked close to the aim).
     eng::Vec3 Place(const eng::Vec3& aim, const eng::Vec3& wanted, float dt);
-    // Forgets any pull, so the next placement starts from the wanted spot.
-    void Reset() { pull_ = 0; }
+    // Forgets any pull and lift, so the next placement starts from the wanted spot.
+    void Reset() { pull_ = lift_ = 0; }
     float pull() const { return pull_; }
 
 private:
     float pull_ = 0;  // metres the camera stands in front of where it wants to be
+    float lift_ = 0;  // metres it stands above it
 };

@@ -7,6 +7,7 @@
 #include "engine/vehicle/VehicleTypes.h"
 #include "game/missions/CargoTypes.h"
 #include "game/truck/BalanceTable.h"
+#include "game/truck/CabSteeringWheel.h"
 #include "game/truck/CameraModeSwitch.h"
 #include "game/truck/CameraOrbit.h"
 #include "engine/render/Camera.h"
@@ -227,5 +228,8 @@ void RegisterGameTruckTypes() {
     });
     RegisterComponent<SteeringWheelMirror>("SteeringWheelMirror", [](TypeBuilder<SteeringWheelMirror>& f) {
         f.Field("wheelTransform", &SteeringWheelMirror::wheelTransform);
+    });
+    RegisterComponent<CabSteeringWheel>("CabSteeringWheel", [](TypeBuilder<CabSteeringWheel>& f) {
+        f.Field("maxTurn", &CabSteeringWheel::maxTurn);
     });
 }

@@ -222,6 +222,10 @@ def truck(i):
     ]
 
     seat_z = (z_bed + z_cab) / 2 + 0.1
+    seat_x = -hw * 0.45
+    # Low enough that the roof stays beyond the camera's near plane.
+    eye = [seat_x, y_bed + 0.28, seat_z - 0.05]
+    parts += cab_inside(hw, y_bed, y_roof, z_cab, eye, paint)
     driver = obj("Driver", children=[
         obj("Torso", [renderer("#3B5B8C")], position=[-hw * 0.45, y_bed + 0.05, seat_z], scale=[0.42, 0.5, 0.28]),
         obj("Head", [renderer("#E0B89A", "Sphere")], position=[-hw * 0.45, y_bed + 0.42, seat_z],
@@ -234,7 +238,7 @@ def truck(i):
     anchors = [
         marker("CargoSpawn", [0, y_bed + 0.01, load_front]),
         marker("CargoCP", [0, y_bed + 0.3, bed_mid]),
-        marker("RulCam", [-hw * 0.45, y_bed + 0.42, seat_z + 0.15]),
+        marker("RulCam", eye),
         marker("BumperCam", [0, y_base - 0.05, z_front + 0.05]),
         marker("CarUi", [0, y_roof + 0.45, z_bed - 0.2]),
     ]
@@ -259,7 +263,7 @@ def truck(i):
             {"model": f"{name}/WheelRL", "position": [-track, 0, z_axle_r], "radius": r, "handbrake": True},
             {"model": f"{name}/WheelRR", "position": [track, 0, z_axle_r], "radius": r, "handbrake": True},
         ])
-    painted = ["Hood", "Cab", "Roof", "BedFloor", "BedLeft", "BedRight", "Tailgate"]
+    painted = ["Hood", "Cab", "Roof", "BedFloor", "BedLeft", "BedRight", "Tailgate", "DashTop", "PillarL", "PillarR"]
     player = comp(
         "PlayerCar",
         rulCamPosition=f"{name}/RulCam", bumperCamera=f"{name}/BumperCam", carUiTransform=f"{name}/CarUi",
@@ -278,6 +282,30 @@ def truck(i):
         comp("VehicleSound"),
     ], parts + lights + [driver, bagage] + anchors + wheels, tag="Player")
     return {"object": root}
+
+
+def cab_inside(hw, y_bed, y_roof, z_cab, eye, paint):
+    """What the driver's seat sees: the dashboard with a top in the truck's colour, the
+    windscreen pillars and the mirror, and the steering wheel, which CabSteeringWheel turns
+    about its column. Inside the cab they cast no shadow worth a draw."""
+    inner = dict(castShadows=False)
+    x, y, z = eye
+    top = y - 0.14
+    # A dark rim round a lighter face reads as a ring; the spokes show it turn.
+    wheel = obj("SteeringWheel", [comp("CabSteeringWheel", maxTurn=120)], [
+        obj("Rim", [renderer(TYRE, "Cylinder", **inner)], scale=[0.38, 0.03, 0.38]),
+        obj("Face", [renderer("#4A4D52", "Cylinder", **inner)], position=[0, 0.008, 0], scale=[0.3, 0.02, 0.3]),
+        obj("Spokes", [renderer(TYRE, **inner)], position=[0, 0.02, 0], scale=[0.32, 0.02, 0.05]),
+        obj("Hub", [renderer(CHROME, "Cylinder", **inner)], position=[0, 0.025, 0], scale=[0.1, 0.03, 0.1]),
+    ], position=[x, y - 0.22, z + 0.4], rotation=[-60, 0, 0])
+    return [
+        part("Dashboard", [-hw + 0.06, y_bed - 0.05, z_cab - 0.34], [hw - 0.06, top, z_cab - 0.02], FRAME, **inner),
+        part("DashTop", [-hw + 0.06, top, z_cab - 0.3], [hw - 0.06, top + 0.03, z_cab - 0.02], paint, **inner),
+        part("PillarL", [-hw + 0.02, y_bed, z_cab - 0.2], [-hw + 0.1, y_roof - 0.07, z_cab - 0.1], paint, **inner),
+        part("PillarR", [hw - 0.1, y_bed, z_cab - 0.2], [hw - 0.02, y_roof - 0.07, z_cab - 0.1], paint, **inner),
+        part("Mirror", [-0.14, y_roof - 0.19, z_cab - 0.2], [0.14, y_roof - 0.1, z_cab - 0.17], FRAME, **inner),
+        wheel,
+    ]
 
 
 def extras(n, hw, y_roof, y_hood, y_base, z_front, z_hood, z_cab, z_bed):

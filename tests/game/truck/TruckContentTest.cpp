@@ -116,4 +116,38 @@ TEST_F(TruckContentTest, EachCargoKindHasThreeLoadsOfThreeToEightItems) {
     }
 }
 
+// The driver's seat looks at a dashboard and pillars in the truck's colour, a mirror and
+// a steering wheel below the eye that turns clockwise with the steering to the right.
+TEST_F(TruckContentTest, TheCabHasADashboardPillarsAMirrorAndAWheelThatSteers) {
+    for (int32_t truck : {0, 8}) {
+        SCOPED_TRACE("truck " + std::to_string(truck));
+        LoadGround(truck, 0);
+        eng::Object* t = PlayerCar::playerCarGo.get();
+        ASSERT_TRUE(t);
+        const eng::Color paint = t->FindChild("Cab")->GetComponent<eng::MeshRenderer>()->color;
+        for (const char* name : {"Dashboard", "DashTop", "PillarL", "PillarR", "Mirror"})
+            EXPECT_TRUE(t->FindChild(name) && t->FindChild(name)->GetComponent<eng::MeshRenderer>()) << name;
+        for (const char* name : {"DashTop", "PillarL", "PillarR"})
+            EXPECT_EQ(t->FindChild(name)->GetComponent<eng::MeshRenderer>()->color, paint) << name;
+        eng::Object* wheel = t->FindChild("SteeringWheel");
+        ASSERT_TRUE(wheel);
+        const eng::Transform& tt = t->transform();
+        const eng::Vec3 eye = tt.InverseTransformPoint(PlayerCar::playerCar->rulCamPosition->transform().position());
+        const eng::Vec3 at = tt.InverseTransformPoint(wheel->transform().position());
+        EXPECT_GT(at.z, eye.z + 0.3f) << "in front of the driver";
+        EXPECT_LT(at.y, eye.y - 0.15f) << "below the eye";
+        // Its top (the wheel's local forward) leans to the side the truck steers to.
+        auto top = [&] { return tt.InverseTransformDirection(wheel->transform().forward()).x; };
+        for (float x : {1.0f, -1.0f, 0.0f}) {
+            eng::DriveValues::x = x;
+            Steps(3);
+            if (x == 0) {
+                EXPECT_NEAR(top(), 0, 1e-3f);
+            } else {
+                EXPECT_GT(top() * x, 0.5f) << "steering " << x;
+            }
+        }
+    }
+}
+
 }  // namespace
