@@ -192,7 +192,7 @@ TEST_F(TestNetworks, WithAViewerTheOverlayCarriesTheSkipAndCloseButtons) {
     World w;
     TestNetworkB b;
     TestNetworkSettings s = Fast();
-    s.videoSeconds = 0.3f;
+    s.videoSeconds = 1;  // long enough that a loaded machine still sees it playing
     b.Configure(s);
     TestAdOverlay overlay(w, {&b});
     Recorder r;
@@ -212,7 +212,7 @@ TEST_F(TestNetworks, WithAViewerTheOverlayCarriesTheSkipAndCloseButtons) {
     ASSERT_TRUE(root);
     EXPECT_TRUE(w.Find("TestAdOverlay/BtnSkip")->activeInHierarchy());
     EXPECT_FALSE(w.Find("TestAdOverlay/BtnClose", true)->activeInHierarchy());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int i = 0; i < 500 && !b.video().earned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Settle(b);
     w.Step(1.0f / 60);
     EXPECT_EQ(r.Take(), std::vector<std::string>{"start P"});  // earned, waiting to be closed
