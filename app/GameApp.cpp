@@ -380,7 +380,7 @@ int GameApp::RunReplay() {
     ScenarioRunner runner(*this, discard);
     uint64_t firstMismatch = 0;
     for (const ReplayEntry& e : replay_.entries) {
-        if (quit_) break;
+        if (quit_ || firstMismatch) break;  // what follows a difference says nothing more
         switch (e.kind) {
             case ReplayEntry::Kind::Event: input_->Handle(e.event); break;
             case ReplayEntry::Kind::Screen: input_->SetScreen({e.width, e.height}, e.scale); break;
