@@ -496,11 +496,15 @@ bool GameApp::Screenshot(const std::string& file, std::string& error) {
         error = "screenshots need a window (run without --headless)";
         return false;
     }
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    // "{size}" in the name is the window's size, so one scenario serves every size.
+    std::string name = file;
+    if (const size_t at = name.find("{size}"); at != std::string::npos)
+        name.replace(at, 6, std::to_string(options_.width) + "x" + std::to_string(options_.height));
+    const std::filesystem::path parent = std::filesystem::path(name).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!render_->Screenshot(file)) {
-        error = "cannot write the screenshot " + file;
+    if (!render_->Screenshot(name)) {
+        error = "cannot write the screenshot " + name;
         return false;
     }
     return true;
