@@ -13,6 +13,7 @@
 #include "game/truck/PlayerCar.h"
 #include "game/ui/UIWorld.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -189,9 +190,18 @@ private:
 }  // namespace
 
 int RunAutoplay(ScenarioHost& host, const AutoplaySettings& settings, std::ostream& out) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double playStart = host.world().time().unscaledTime;
     Player player(host, settings, out);
     const int code = player.Play();
     out << "autoplay: " << (code == 0 ? "every mission delivered" : code == 1 ? "a mission failed" : "stuck") << "\n";
+    // Play time is what a player would have sat through: the frames' own clock.
+    const double played = host.world().time().unscaledTime - playStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: %.0f s of play in %.2f s, %.0fx real time (goal >= %.0fx)", played, wall,
+                  wall > 0 ? played / wall : 0.0, kAutoplaySpeedGoal);
+    out << line << "\n";
     return code;
 }
 

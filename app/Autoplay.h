@@ -4,7 +4,8 @@
 // (along the road graph when the world has one, else straight to the destination), then
 // the done panel's continue or the failed panel's restart. When a mission starts with the
 // truck damaged, it pauses, goes to the garage, repairs if the money covers it and drives
-// back. One line per mission, one per repair.
+// back. One line per mission, one per repair, then the outcome and the speed (seconds of
+// play against wall seconds).
 #include "app/ScenarioRunner.h"
 
 #include <iosfwd>
@@ -17,6 +18,9 @@ struct AutoplaySettings {
     float panelPause = 0.4f;        // real seconds a player looks at a panel before pressing
     float driveTimeout = 600;       // game seconds before a drive counts as stuck
 };
+
+// Headless, the autoplay should run at least this many times faster than a player.
+inline constexpr double kAutoplaySpeedGoal = 500;
 
 // Starts from the scene the host has loaded. Returns 0 when every mission was delivered,
 // 1 when one failed, 2 when play got stuck (a panel or scene that never came).

@@ -17,16 +17,27 @@ using namespace bench;
 
 constexpr int kDrawCallGoal = 200;  // a world frame at level 2, chase view
 
+// The first load builds the city's collision meshes; the reloads (a mission to the next)
+// find them built.
 void BM_WorldSceneLoad(benchmark::State& state) {
     WorldScene scene(false);
+    double firstPhysics = 0, reloadPhysics = 0;
+    int loads = 0;
     for (auto _ : state) {
         if (!scene.Load()) {
             state.SkipWithError(scene.error.c_str());
             return;
         }
+        const auto start = Clock::now();
+        scene.physics.Prepare();
+        const double physics = std::chrono::duration<double>(Clock::now() - start).count();
+        (loads++ == 0 ? firstPhysics : reloadPhysics) += physics;
         scene.world.Step(kFrame);  // the world start: mission, truck, cargo
     }
     state.counters["objects"] = static_cast<double>(scene.world.objectCount());
+    state.counters["physics_first_ms"] = firstPhysics * 1000;
+    state.counters["physics_reload_ms"] = loads > 1 ? reloadPhysics * 1000 / (loads - 1) : 0;
+    state.counters["goal_reload_ms"] = 10;
 }
 BENCHMARK(BM_WorldSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 

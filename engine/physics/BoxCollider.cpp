@@ -14,7 +14,7 @@ void BoxCollider::SetSize(const Vec3& s) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale) {
+std::shared_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale) {
     const Vec3 half = glm::max(glm::abs(size_ * scale) * 0.5f, Vec3(1e-3f));
     auto box = std::make_unique<btBoxShape>(bt::ToBt(half));
     // Bullet's margin lies inside the box; thin boxes need a thinner one.

@@ -9,7 +9,7 @@ public:
     void SetSize(const Vec3& s);
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
+    std::shared_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
     float Volume(const Vec3& scale) const override;
 
 private:

@@ -31,7 +31,7 @@ void CapsuleCollider::Scaled(const Vec3& scale, float& radius, float& height) co
     height = std::max(std::abs(height_) * along, 2 * radius);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale) {
+std::shared_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale) {
     float r = 0, h = 0;
     Scaled(scale, r, h);
     const float cylinder = h - 2 * r;  // Bullet measures the straight part only

@@ -26,7 +26,7 @@ public:
     void SetDirection(Axis a);
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
+    std::shared_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
     float Volume(const Vec3& scale) const override;
 
 private:

@@ -44,8 +44,9 @@ public:
     void OnDisable() override;
 
 protected:
-    // The shape in the collider's own frame, `scale` applied, `center` not.
-    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) = 0;
+    // The shape in the collider's own frame, `scale` applied, `center` not; it may be shared
+    // with other colliders (it is never changed once built).
+    virtual std::shared_ptr<btCollisionShape> BuildShape(const Vec3& scale) = 0;
     // Volume of that shape; a body's mass is spread over its colliders by volume.
     virtual float Volume(const Vec3& scale) const = 0;
     // Triangle meshes collide only as static or kinematic parts.
@@ -66,7 +67,7 @@ private:
     // Simulation state, kept by PhysicsWorld.
     PhysicsWorld* physics_ = nullptr;
     RigidBody* body_ = nullptr;
-    std::unique_ptr<btCollisionShape> shape_;
+    std::shared_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> standalone_;  // static colliders and triggers
     uint32_t serial_ = 0;   // registration order; orders reports deterministically
     int32_t slot_ = -1;     // index in PhysicsWorld's collider list

@@ -7,8 +7,53 @@
 #include <btBulletCollisionCommon.h>
 
 #include <array>
+#include <cstring>
+#include <unordered_map>
 
 namespace eng {
+
+namespace {
+
+struct BuiltMesh {
+    btTriangleMesh triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;  // reads `triangles`
+};
+
+// Two independent 64-bit hashes of the scaled triangles: equal keys mean equal meshes.
+struct MeshKey {
+    uint64_t a, b;
+    bool operator==(const MeshKey&) const = default;
+};
+struct MeshKeyHash {
+    size_t operator()(const MeshKey& k) const { return static_cast<size_t>(k.a ^ (k.b * 0x9e3779b97f4a7c15ull)); }
+};
+
+class MeshKeyBuilder {
+public:
+    void Add(uint32_t word) {
+        a_ = (a_ ^ word) * 0x100000001b3ull;  // FNV-1a on words
+        b_ += word;
+        b_ ^= b_ >> 29;
+        b_ *= 0xbf58476d1ce4e5b9ull;  // a multiply-xorshift mix
+    }
+    void Add(float f) {
+        uint32_t w;
+        std::memcpy(&w, &f, sizeof w);
+        Add(w);
+    }
+    MeshKey key() const { return {a_, b_}; }
+
+private:
+    uint64_t a_ = 0xcbf29ce484222325ull;
+    uint64_t b_ = 0x243f6a8885a308d3ull;
+};
+
+std::unordered_map<MeshKey, std::shared_ptr<BuiltMesh>, MeshKeyHash>& BuiltMeshes() {
+    static std::unordered_map<MeshKey, std::shared_ptr<BuiltMesh>, MeshKeyHash> meshes;
+    return meshes;
+}
+
+}  // namespace
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
@@ -45,8 +90,7 @@ void MeshCollider::AddBox(const Vec3& center, const Vec3& size, const Quat& rota
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
-    mesh_.reset();
+std::shared_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
     const auto where = [this] { return "MeshCollider on \"" + object()->Path() + "\": "; };
     if (indices_.size() % 3 != 0) {
         LogError(where() + std::to_string(indices_.size()) + " indices do not make whole triangles; the mesh is left empty");
@@ -60,12 +104,30 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
         }
     }
     if (indices_.empty()) return std::make_unique<btEmptyShape>();
-    mesh_ = std::make_unique<btTriangleMesh>();
-    for (size_t i = 0; i < indices_.size(); i += 3)
-        mesh_->addTriangle(bt::ToBt(vertices_[indices_[i]] * scale), bt::ToBt(vertices_[indices_[i + 1]] * scale),
-                           bt::ToBt(vertices_[indices_[i + 2]] * scale));
-    return std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true);
+    MeshKeyBuilder k;
+    k.Add(scale.x), k.Add(scale.y), k.Add(scale.z);
+    k.Add(static_cast<uint32_t>(indices_.size()));
+    for (int32_t i : indices_) {
+        const Vec3& v = vertices_[static_cast<size_t>(i)];
+        k.Add(v.x), k.Add(v.y), k.Add(v.z);
+    }
+    std::shared_ptr<BuiltMesh>& built = BuiltMeshes()[k.key()];
+    if (!built) {
+        built = std::make_shared<BuiltMesh>();
+        for (size_t i = 0; i < indices_.size(); i += 3)
+            built->triangles.addTriangle(bt::ToBt(vertices_[indices_[i]] * scale), bt::ToBt(vertices_[indices_[i + 1]] * scale),
+                                         bt::ToBt(vertices_[indices_[i + 2]] * scale));
+        built->shape = std::make_unique<btBvhTriangleMeshShape>(&built->triangles, true);
+    }
+    // The collider's shape keeps the whole built mesh alive.
+    return std::shared_ptr<btCollisionShape>(built, built->shape.get());
 }
+
+void MeshCollider::ReleaseUnusedShapes() {
+    std::erase_if(BuiltMeshes(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+size_t MeshCollider::sharedShapeCount() { return BuiltMeshes().size(); }
 
 float MeshCollider::Volume(const Vec3& scale) const {
     if (vertices_.empty()) return 0;

@@ -1,12 +1,15 @@
 #pragma once
 // A static triangle mesh (roads, buildings, ramps). Triangles are one-sided for casts: a
 // ray hits triangle (a, b, c) only from the side that cross(b - a, c - a) points to.
+//
+// Built meshes (the triangles and their bounding-volume tree) are shared by every mesh
+// collider with the same triangles at the same scale, and kept for the whole run: a scene
+// loaded again finds its meshes built. Meshes no collider uses are released when a scene
+// has been set up (ReleaseUnusedShapes).
 #include "engine/physics/Collider.h"
 
 #include <cstdint>
 #include <vector>
-
-class btTriangleMesh;
 
 namespace eng {
 
@@ -22,8 +25,13 @@ public:
     // Appends a closed box with outward faces (local coordinates of the collider).
     void AddBox(const Vec3& center, const Vec3& size, const Quat& rotation = math::Identity());
 
+    // Drops the built meshes that no collider holds now.
+    static void ReleaseUnusedShapes();
+    // Built meshes held for reuse.
+    static size_t sharedShapeCount();
+
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
+    std::shared_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
     float Volume(const Vec3& scale) const override;
     bool concave() const override { return true; }
 
@@ -31,7 +39,6 @@ private:
     friend void RegisterPhysicsTypes();
     std::vector<Vec3> vertices_;
     std::vector<int32_t> indices_;
-    std::unique_ptr<btTriangleMesh> mesh_;  // what the built shape reads
 };
 
 }  // namespace eng

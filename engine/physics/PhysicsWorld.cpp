@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -161,7 +162,10 @@ PhysicsWorld::~PhysicsWorld() {
     // Components outlive us when the world is destroyed later; they drop out of the simulation.
     while (!colliders_.empty()) Unregister(colliders_.back());
     while (!bodies_.empty()) Unregister(bodies_.back());
-    if (Worlds().empty() && gContactAddedCallback == &CombineMaterials) gContactAddedCallback = nullptr;
+    if (Worlds().empty()) {
+        if (gContactAddedCallback == &CombineMaterials) gContactAddedCallback = nullptr;
+        MeshCollider::ReleaseUnusedShapes();
+    }
 }
 
 PhysicsWorld* PhysicsWorld::Of(const World& world) {
@@ -439,7 +443,13 @@ void PhysicsWorld::Sync() {
     for (RigidBody* b : bodies_)
         if (!b->inWorld_) RebuildBody(b);
     dirty_ = false;
+    if (sceneChanged_) {
+        sceneChanged_ = false;
+        MeshCollider::ReleaseUnusedShapes();
+    }
 }
+
+void PhysicsWorld::SceneUnloading() { sceneChanged_ = true; }
 
 void PhysicsWorld::AddStandalone(Collider* c) {
     auto o = std::make_unique<btCollisionObject>();

@@ -54,6 +54,9 @@ public:
     World& world() const { return world_; }
 
     void FixedStep(float dt) override;
+    void SceneUnloading() override;
+    // Brings the Bullet world up to date now, as the next step or cast would.
+    void Prepare() { Sync(); }
 
     Vec3 gravity() const { return gravity_; }
     void SetGravity(const Vec3& g);
@@ -154,6 +157,7 @@ private:
     bool structureDirty_ = false;  // collider ownership may have changed
     bool stepping_ = false;
     bool delivering_ = false;
+    bool sceneChanged_ = false;  // release the old scene's meshes once the new one is built
 
     std::vector<Touch> touchNow_;
     std::vector<Touch> touchPrev_;  // sorted by key

@@ -19,7 +19,7 @@ void SphereCollider::SetRadius(float r) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale) {
+std::shared_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale) {
     return std::make_unique<btSphereShape>(ScaledRadius(radius_, scale));
 }
 

@@ -10,7 +10,7 @@ public:
 
 protected:
     // A non-uniform scale grows the sphere by its largest axis.
-    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
+    std::shared_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
     float Volume(const Vec3& scale) const override;
 
 private:

@@ -128,6 +128,42 @@ TEST_F(PhysicsTest, BrokenMeshIsReportedAndLeftEmpty) {
     EXPECT_FALSE(physics.Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, 5, hit));
 }
 
+// A reloaded scene finds its meshes built; what no scene uses any more is let go.
+TEST_F(PhysicsTest, MeshesAreSharedKeptAcrossScenesAndReleasedWhenUnused) {
+    const size_t before = MeshCollider::sharedShapeCount();
+    auto block = [this](const char* name, const Vec3& at, const Vec3& size) {
+        Object* o = world.CreateObject(name);
+        o->transform().SetPosition(at);
+        o->AddComponent<MeshCollider>()->AddBox({0, 0, 0}, size);
+        return o;
+    };
+    Object* a = block("A", {0, 0, 0}, {2, 2, 2});
+    Object* b = block("B", {10, 0, 0}, {2, 2, 2});
+    Object* c = block("C", {20, 0, 0}, {3, 3, 3});
+    Steps(1);
+    EXPECT_EQ(MeshCollider::sharedShapeCount(), before + 2) << "A and B share one mesh";
+    RaycastHit hit;
+    for (const Object* o : {a, b, c}) {
+        const Vec3 top = o->transform().position() + Vec3(0, 5, 0);
+        ASSERT_TRUE(physics.Raycast(top, {0, -1, 0}, 10, hit)) << o->name();
+        EXPECT_EQ(hit.object(), o);
+    }
+
+    for (Object* o : {a, b, c}) world.Destroy(o);
+    Steps(1);
+    EXPECT_EQ(MeshCollider::sharedShapeCount(), before + 2) << "kept while no collider holds them";
+
+    // The next scene, set up as a scene load does: A's mesh comes back, C's does not.
+    physics.SceneUnloading();
+    block("A again", {0, 0, 0}, {2, 2, 2});
+    Object* scaled = block("Scaled", {10, 0, 0}, {2, 2, 2});
+    scaled->transform().SetLocalScale(Vec3(2));
+    Steps(1);
+    EXPECT_EQ(MeshCollider::sharedShapeCount(), before + 2) << "A's mesh reused, the scaled one new, C's let go";
+    ASSERT_TRUE(physics.Raycast({10, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.point.y, 2, 1e-3f) << "the scaled copy is its own mesh, twice the size";
+}
+
 TEST_F(PhysicsTest, ScaleAndCentreShapeTheCollider) {
     Object* o = world.CreateObject("Scaled");
     o->transform().SetLocalScale({2, 3, 4});
