@@ -263,10 +263,7 @@ def camera_hud():
 def controls_hint():
     # Desktop only, the first drive of a run: which keys drive (ControlsHint fills it).
     return obj("ControlsHint", [rect((0, 0), (SIDE, 220), (260, 290)), comp("Image", color=PLATE, sprite="Round"),
-                                comp("CanvasGroup", blocksRaycasts=False),
-                                comp("ControlsHint", panel="Canvas/ControlsHint",
-                                     keysText="Canvas/ControlsHint/Keys:Text",
-                                     actionsText="Canvas/ControlsHint/Actions:Text")], [
+                                comp("CanvasGroup", blocksRaycasts=False)], [
         label("Title", "Controls", (0.5, 1), (0, -12), (240, 36), 24, "#FFD34D"),
         obj("Keys", [rect((0, 1), (14, -54), (100, 220), (0, 1)),
                      comp("Text", text="", fontSize=19, color="#FFFFFF", alignment="UpperLeft")]),
@@ -425,7 +422,10 @@ def canvas():
         "labelMissionDoneMoney": "Canvas/PanelMissionDone/LabelMissionDoneMoney:Text",
     }
     bg = obj("PanelBg", [rect(stretch=True), comp("Image", color="#000000A0"), comp("CanvasGroup")], active=False)
-    return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIWorld", **ui), camera_hud(), panel_details()],
+    return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIWorld", **ui), camera_hud(), panel_details(),
+                          # On the canvas: the hint's own panel starts hidden.
+                          comp("ControlsHint", panel="Canvas/ControlsHint", keysText="Canvas/ControlsHint/Keys:Text",
+                               actionsText="Canvas/ControlsHint/Actions:Text")],
                [controls()] + hud() + [map_panel(), bg, pause_panel()] + mission_panels())
 
 
