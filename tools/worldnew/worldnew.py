@@ -334,7 +334,7 @@ def mission_panels():
             obj("Badge", [rect((1, 1), (10, 14), (64, 48), (1, 1)), comp("Image", color="#FFD34D", sprite="Pill",
                                                                       icon="video", iconColor="#1E2B3A",
                                                                       iconScale=0.7)], active=False),
-            obj("Label", [rect((0.5, 0), (0, 12), (200, 40), (0.5, 0))] + localized_text(text, 28, "#FFFFFF")),
+            obj("Label", [rect((0.5, 0), (0, 12), (200, 40), (0.5, 0))] + localized_text(text, 24, "#FFFFFF")),
             mark,
         ])
         note = obj(f"Note{name[3:]}", [rect((0.5, 1), (x, -350), (240, 60))]
