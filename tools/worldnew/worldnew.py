@@ -262,12 +262,12 @@ def camera_hud():
 
 def controls_hint():
     # Desktop only, the first drive of a run: which keys drive (ControlsHint fills it).
-    return obj("ControlsHint", [rect((0, 0), (SIDE, 220), (260, 290)), comp("Image", color=PLATE, sprite="Round"),
+    return obj("ControlsHint", [rect((0, 0), (SIDE, 220), (330, 290)), comp("Image", color=PLATE, sprite="Round"),
                                 comp("CanvasGroup", blocksRaycasts=False)], [
-        label("Title", "Controls", (0.5, 1), (0, -12), (240, 36), 24, "#FFD34D"),
-        obj("Keys", [rect((0, 1), (14, -54), (100, 220), (0, 1)),
+        label("Title", "Controls", (0.5, 1), (0, -12), (300, 36), 24, "#FFD34D"),
+        obj("Keys", [rect((0, 1), (14, -54), (160, 220), (0, 1)),
                      comp("Text", text="", fontSize=19, color="#FFFFFF", alignment="UpperLeft")]),
-        obj("Actions", [rect((0, 1), (120, -54), (130, 220), (0, 1)),
+        obj("Actions", [rect((0, 1), (180, -54), (140, 220), (0, 1)),
                         comp("Text", text="", fontSize=19, color="#C8D2DC", alignment="UpperLeft")]),
     ], active=False)
 
