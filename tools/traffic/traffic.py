@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import generated  # noqa: E402
+from trucks.trucks import comp, obj, r4  # noqa: E402
 
 TYRE = "#1C1C1E"
 RIM = "#B9BEC4"
@@ -31,34 +32,6 @@ CAR_PAINTS = ["#C0392B", "#2E6FD0", "#E8E8E8", "#2B2B2E", "#7F8C8D", "#27AE60", 
               "#F1C40F", "#34495E", "#A04000"]
 BUS_PAINTS = ["#D62D20", "#1F6FB2", "#2E9E4F", "#F2A900"]
 LORRY_PAINTS = ["#E8E8E8", "#2E6FD0", "#C0392B", "#F28C28"]
-
-
-def r4(v):
-    if isinstance(v, float):
-        r = round(v, 4)
-        return 0.0 if r == 0 else r
-    if isinstance(v, (list, tuple)):
-        return [r4(x) for x in v]
-    if isinstance(v, dict):
-        return {k: r4(x) for k, x in v.items()}
-    return v
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = r4(fields)
-    return c
-
-
-def obj(name, components=None, children=None, **keys):
-    o = {"name": name}
-    o.update(r4(keys))
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def box(name, lo, hi, color, mesh="Box", **mr):
