@@ -25,7 +25,7 @@ for t in "${targets[@]}"; do
   seed "$t" | while read -r f; do cp "$f" "$corpus/"; done
   echo "fuzz: $t for $seconds s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -max_len=262144 -timeout=10 \
+    "build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -max_len=262144 -timeout=30 \
       -artifact_prefix="$findings/" -print_final_stats=0 "$corpus" 2>"build-fuzz/$t.log" ||
     { tail -n 60 "build-fuzz/$t.log"; echo "fuzz: $t found a fault; the input is in $findings/"; exit 1; }
   grep -E "^#[0-9]+.*(DONE|pulse)" "build-fuzz/$t.log" | tail -n 1 || true

@@ -4,6 +4,13 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
 
+// Registering the game's types synthesizes its sounds: seconds, which must not count as
+// the first input's run time.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    app::RegisterAllTypes();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto root = fuzz::ScratchContent(true);
     // One world, so the templates the scenes use are built once; never destroyed, since

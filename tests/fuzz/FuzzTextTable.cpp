@@ -10,6 +10,13 @@
 #include "engine/services/Services.h"
 #include "game/MyLocalization/GameLocalization.h"
 
+// Registering the game's types synthesizes its sounds: seconds, which must not count as
+// the first input's run time.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    app::RegisterAllTypes();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto root = fuzz::ScratchContent(false);
     fuzz::WriteFile(root / "templates" / "MyGameLocalization.json", data, size);
