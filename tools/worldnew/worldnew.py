@@ -19,6 +19,7 @@ import gunners  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ambience  # noqa: E402
+from ambience import comp, obj  # noqa: E402
 
 # The city and its mission candidates come from tools/citygen (content/data/missions.json).
 CITY_TEMPLATE = "world/City"
@@ -39,23 +40,6 @@ TRAFFIC_CARS = [f"traffic/{n}" for n in ("CarHatch", "CarSedan", "CarTaxi", "Car
 HORNS = ["Horn1", "Horn2", "Horn3"]
 
 # ---------------------------------------------------------------- helpers
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def obj(name, components=None, children=None, **keys):
-    o = {"name": name}
-    o.update(keys)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
