@@ -295,6 +295,7 @@ GameApp::GameApp(const Options& options) : options_(options) {
     eng::ContentLoader(eng::ContentRoot(options_.contentDir)).Install(*world_);
     if (window_) {
         input_ = std::make_unique<eng::InputRouter>(*world_, DrivingBindings());
+        MoreSettings::ApplyKeys();
         input_->SetCommands({[this] { window_->SetFullscreen(!window_->fullscreen()); }, [this] { quit_ = true; }});
         ui_->SetPressedQuery([this](const eng::Object* o) { return input_->IsPressed(o); });
     }
@@ -375,7 +376,10 @@ int GameApp::RunReplay() {
     // A run recorded in a window had the input router; a replay needs the same systems.
     bool windowed = false;
     for (const ReplayEntry& e : replay_.entries) windowed = windowed || e.kind == ReplayEntry::Kind::Screen;
-    if (windowed && !input_) input_ = std::make_unique<eng::InputRouter>(*world_, DrivingBindings());
+    if (windowed && !input_) {
+        input_ = std::make_unique<eng::InputRouter>(*world_, DrivingBindings());
+        MoreSettings::ApplyKeys();
+    }
     std::ostringstream discard;
     ScenarioRunner runner(*this, discard);
     uint64_t firstMismatch = 0;

@@ -142,6 +142,8 @@ void InputRouter::HandleKey(const PlatformEvent& e) {
         return;
     }
     if (k == eng::Key::Unknown) return;
+    if (e.key.repeat && capture_) return;
+    if (Captured(e)) return;
     const bool ctrl = e.key.modifiers & kModCtrl, alt = e.key.modifiers & kModAlt;
     if (!e.key.repeat) {
         if (k == eng::Key::F11 || (alt && k == eng::Key::Enter)) {
@@ -165,6 +167,7 @@ void InputRouter::HandleController(const PlatformEvent& e) {
     switch (e.type) {
         case PlatformEventType::ControllerButtonDown:
             gamepadSeen_ = true;
+            if (Captured(e)) return;
             padButtons_.insert(c.button);
             for (Action a : kAllActions)
                 if (std::ranges::find(keyMap_.Buttons(a), c.button) != keyMap_.Buttons(a).end()) PressAction(a);
@@ -184,6 +187,19 @@ void InputRouter::HandleController(const PlatformEvent& e) {
         default: return;
     }
     UpdateHolds();
+}
+
+void InputRouter::CaptureNextPress(Capture capture) {
+    capture_ = std::move(capture);
+    ++captureSerial_;
+}
+
+bool InputRouter::Captured(const PlatformEvent& e) {
+    if (!capture_) return false;
+    const Capture c = capture_;  // it may set a new capture while it runs
+    const uint64_t serial = captureSerial_;
+    if (c(e) && captureSerial_ == serial) capture_ = nullptr;
+    return true;
 }
 
 void InputRouter::SetKeyMap(KeyMap map) {
@@ -335,6 +351,7 @@ void InputRouter::ReleaseVirtual() {
 }
 
 void InputRouter::SceneUnloading() {
+    capture_ = nullptr;
     pointers_.CancelAll();
     if (TouchPad* pad = rightDragPad_.get()) pad->TouchUp();
     rightDragPad_.reset();

@@ -59,6 +59,12 @@ public:
     Object* bound(Control c) const { return bound_[static_cast<size_t>(c)].get(); }
     void SetKeyMap(KeyMap map);
     const KeyMap& keyMap() const { return keyMap_; }
+    // While set, every key press (no repeats) and gamepad button press goes to `capture`
+    // alone (the settings waiting for a key to remap); it returns true when it is done and
+    // is then dropped. A scene load drops it too.
+    using Capture = std::function<bool(const PlatformEvent&)>;
+    void CaptureNextPress(Capture capture);
+    bool capturing() const { return static_cast<bool>(capture_); }
     // Whether a finger could press this control now: it takes input and is the topmost
     // control at its own centre.
     bool Reachable(const Object* control);
@@ -104,6 +110,7 @@ private:
     void EmulateTilt(float dt);
     void ReleaseAll();
     void ReleaseVirtual();
+    bool Captured(const PlatformEvent& e);
     bool KeyHeld(eng::Key k) const { return keys_.count(k) != 0; }
     bool PadHeld(ControllerButton b) const { return padButtons_.count(b) != 0; }
 
@@ -111,6 +118,8 @@ private:
     InputBindings bindings_;
     InputCommands commands_;
     KeyMap keyMap_ = KeyMap::Defaults();
+    Capture capture_;
+    uint64_t captureSerial_ = 0;
     bool gamepadSeen_ = false;
     std::array<Ref<Object>, kControlCount> bound_;
     std::array<VirtualHold, kControlCount> holds_;

@@ -160,6 +160,24 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
 
 bool PrefsStore::HasInt(std::string_view key) const { return ints_.find(key) != ints_.end(); }
 bool PrefsStore::HasFloat(std::string_view key) const { return floats_.find(key) != floats_.end(); }
+bool PrefsStore::HasText(std::string_view key) const { return texts_.find(key) != texts_.end(); }
+
+std::string PrefsStore::GetText(std::string_view key, std::string_view defaultValue) const {
+    auto it = texts_.find(key);
+    return std::string(it == texts_.end() ? defaultValue : std::string_view(it->second));
+}
+
+void PrefsStore::SetText(std::string_view key, std::string_view value) {
+    if (!IsUtf8(key) || !IsUtf8(value)) {
+        LogError("preferences: key \"" + Printable(key) + "\" or its text is not UTF-8; the text is not stored");
+        return;
+    }
+    auto it = texts_.find(key);
+    if (it == texts_.end()) texts_.emplace(std::string(key), std::string(value));
+    else if (it->second != value) it->second = std::string(value);
+    else return;
+    dirty_ = true;
+}
 
 void PrefsStore::SetInt(std::string_view key, int32_t value) {
     if (!IsUtf8(key)) {
@@ -187,24 +205,28 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 }
 
 void PrefsStore::DeleteAll() {
-    if (ints_.empty() && floats_.empty()) return;
+    if (ints_.empty() && floats_.empty() && texts_.empty()) return;
     ints_.clear();
     floats_.clear();
+    texts_.clear();
     dirty_ = true;
 }
 
 // ---------------------------------------------------------------- file format
 
 // Header line "TRUCKPREFS <version> <crc32 of body, 8 hex> <body bytes>", then the body:
-// {"float":{key:value,...},"int":{key:value,...}}.
+// {"float":{key:value,...},"int":{key:value,...},"text":{key:"value",...}}; "text" only when
+// there are texts, so a store without any reads the same in older games.
 std::string PrefsStore::Encode() const {
     Json ints = Json::object(), floats = Json::object();
     for (auto& [k, v] : ints_) ints[k] = v;
     for (auto& [k, v] : floats_) floats[k] = FloatToJson(v);
-    const std::string body = Json{{"int", std::move(ints)}, {"float", std::move(floats)}}.dump();
+    Json body = Json{{"int", std::move(ints)}, {"float", std::move(floats)}};
+    if (!texts_.empty()) body["text"] = texts_;
+    const std::string bodyText = body.dump();
     char header[64];
-    std::snprintf(header, sizeof header, "%s %d %08x %zu\n", kMagic.data(), kVersion, Crc32(body), body.size());
-    return header + body;
+    std::snprintf(header, sizeof header, "%s %d %08x %zu\n", kMagic.data(), kVersion, Crc32(bodyText), bodyText.size());
+    return header + bodyText;
 }
 
 bool PrefsStore::Decode(std::string_view file, std::string& why) {
@@ -235,7 +257,7 @@ bool PrefsStore::Decode(std::string_view file, std::string& why) {
 
     const Json j = Json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("int") || !j.contains("float") || !j["int"].is_object() ||
-        !j["float"].is_object())
+        !j["float"].is_object() || (j.contains("text") && !j["text"].is_object()))
         return Refuse(why, "unexpected content");
     std::map<std::string, int32_t, std::less<>> ints;
     std::map<std::string, float, std::less<>> floats;
@@ -250,8 +272,15 @@ bool PrefsStore::Decode(std::string_view file, std::string& why) {
         if (!FloatFromJson(v, f)) return Refuse(why, "float \"" + Printable(k) + "\" is not a number");
         floats.emplace(k, f);
     }
+    std::map<std::string, std::string, std::less<>> texts;
+    if (j.contains("text"))
+        for (auto& [k, v] : j["text"].items()) {
+            if (!v.is_string()) return Refuse(why, "text \"" + Printable(k) + "\" is not a string");
+            texts.emplace(k, v.get<std::string>());
+        }
     ints_ = std::move(ints);
     floats_ = std::move(floats);
+    texts_ = std::move(texts);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The preference store: 32-bit ints and floats under text keys. Ints and floats are kept
-// apart, so one key may hold an int and a float independently. Main thread only.
+// The preference store: 32-bit ints, floats and UTF-8 texts under text keys. The kinds are
+// kept apart, so one key may hold an int, a float and a text independently. Main thread only.
 //
 // A store opened on a folder keeps its entries there (docs/services.md has the format):
 //   prefs.dat   the current save
@@ -44,10 +44,14 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0) const;
     bool HasInt(std::string_view key) const;
     bool HasFloat(std::string_view key) const;
+    std::string GetText(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasText(std::string_view key) const;
     // A key must be UTF-8 text (any characters, including quotes, line breaks and NUL);
     // anything else is refused with an error line, since it could not be saved.
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
+    // The text must be UTF-8 too.
+    void SetText(std::string_view key, std::string_view value);
     void DeleteAll();
 
     // Writes unsaved changes. On failure (full disk, no permission) the previous save
@@ -80,6 +84,7 @@ private:
     std::filesystem::path dir_;
     std::map<std::string, int32_t, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, std::string, std::less<>> texts_;
     bool dirty_ = false;
     bool saveFailureReported_ = false;
     int lockFd_ = -1;

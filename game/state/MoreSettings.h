@@ -7,7 +7,13 @@
 //   "mPauseInBackground"  flag, default 1: losing the window's focus or switching apps
 //                         pauses a mission being driven
 //   "mVibration"          flag, default 1: hits rumble the device where it can
+//   "mKeyboardKeys"       text, the keyboard's table (KeyTables.h), default the built-in one
+//   "mGamepadButtons"     text, the gamepad's table
+// A table that cannot be read is reported once and the device's defaults are used.
 // A new game keeps them.
+#include "engine/input/InputBindings.h"
+#include "game/state/KeyTables.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,10 +30,19 @@ public:
     static bool Vibration();
     static void Vibration(bool on);
 
+    // Both devices' tables as stored.
+    static eng::KeyMap Keys();
+    // Stores the device's table of `map` and hands the whole map to the running input router.
+    static void SetKeys(const eng::KeyMap& map, InputDevice device);
+    static void ResetKeys(InputDevice device) { SetKeys(eng::KeyMap::Defaults(), device); }
+    // Hands the stored tables to the running input router (at start, after a change).
+    static void ApplyKeys();
+
     // A new game starts the progress over, not these: the stored entries, to write back
     // after the store is erased.
     struct Kept {
         std::vector<std::pair<std::string, int32_t>> entries;
+        std::vector<std::pair<std::string, std::string>> texts;
     };
     static Kept Keep();
     static void Restore(const Kept& kept);

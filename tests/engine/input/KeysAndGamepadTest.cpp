@@ -313,5 +313,28 @@ TEST_F(PanelKeysTest, TheKeyTableCanBeRemapped) {
     EXPECT_TRUE(Held(gas));
 }
 
+TEST_F(PanelKeysTest, ACaptureTakesPressesUntilItIsDoneAndNothingElseActs) {
+    std::vector<PlatformEventType> seen;
+    router->CaptureNextPress([&seen](const PlatformEvent& e) {
+        seen.push_back(e.type);
+        return e.type == T::KeyDown && e.key.key == Key::Escape;
+    });
+    Press(Key::W);
+    PadButton(ControllerButton::Y, true);
+    Frames(1);
+    EXPECT_FALSE(Held(gas)) << "the captured key holds nothing";
+    Press(Key::Escape);
+    EXPECT_EQ(pauseN.clicks, 0) << "the captured Esc goes back nowhere";
+    EXPECT_EQ(seen, (std::vector<PlatformEventType>{T::KeyDown, T::ControllerButtonDown, T::KeyDown}));
+    EXPECT_FALSE(router->capturing());
+    Press(Key::C);
+    EXPECT_EQ(cameraN.clicks, 1) << "done: the table acts again";
+
+    router->CaptureNextPress([](const PlatformEvent&) { return true; });
+    world.SetSceneBuilder([](World&, const std::string&, std::vector<Object*>&, std::string&) { return true; });
+    ASSERT_TRUE(world.LoadSceneNow("Empty"));
+    EXPECT_FALSE(router->capturing()) << "a scene load drops it";
+}
+
 }  // namespace
 }  // namespace eng::test

@@ -26,20 +26,25 @@ using test::TempDir;
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
-TEST(PrefsStore, IntsAndFloatsUnderOneKeyAreIndependent) {
+TEST(PrefsStore, IntsFloatsAndTextsUnderOneKeyAreIndependent) {
     PrefsStore s;
     EXPECT_EQ(s.GetInt("k", 42), 42);
     EXPECT_EQ(s.GetFloat("k", 1.5f), 1.5f);
+    EXPECT_EQ(s.GetText("k", "none"), "none");
     s.SetInt("k", 7);
     EXPECT_FALSE(s.HasFloat("k"));
+    EXPECT_FALSE(s.HasText("k"));
     EXPECT_EQ(s.GetFloat("k", 1.5f), 1.5f);
     s.SetFloat("k", 2.25f);
+    s.SetText("k", "Gas=W");
     EXPECT_EQ(s.GetInt("k", 0), 7);
     EXPECT_EQ(s.GetFloat("k", 0), 2.25f);
+    EXPECT_EQ(s.GetText("k"), "Gas=W");
 
     s.DeleteAll();
     EXPECT_FALSE(s.HasInt("k"));
     EXPECT_FALSE(s.HasFloat("k"));
+    EXPECT_FALSE(s.HasText("k"));
     EXPECT_EQ(s.GetInt("k", -3), -3);
 }
 
@@ -63,6 +68,7 @@ TEST(PrefsStore, EveryKeyAndValueSurvivesAReopen) {
         for (size_t i = 0; i < keys.size(); ++i) {
             s.SetInt(keys[i], ints[i]);
             s.SetFloat(keys[i], floats[i]);
+            s.SetText(keys[i], keys[keys.size() - 1 - i]);
         }
         EXPECT_TRUE(s.Save());
         EXPECT_FALSE(s.dirty());
@@ -72,6 +78,7 @@ TEST(PrefsStore, EveryKeyAndValueSurvivesAReopen) {
         SCOPED_TRACE("key #" + std::to_string(i));
         EXPECT_EQ(s.GetInt(keys[i], 99), ints[i]);
         EXPECT_EQ(Bits(s.GetFloat(keys[i], 99)), Bits(floats[i]));
+        EXPECT_EQ(s.GetText(keys[i]), keys[keys.size() - 1 - i]);
     }
     EXPECT_TRUE(log.errors.empty());
 }
@@ -123,15 +130,17 @@ TEST(PrefsStore, RewritingTheSameValueLeavesNothingToSave) {
     EXPECT_TRUE(s.dirty());
 }
 
-TEST(PrefsStore, AKeyThatIsNotTextIsRefused) {
+TEST(PrefsStore, AKeyOrTextThatIsNotUtf8IsRefused) {
     LogCapture log;
     PrefsStore s;
     s.SetInt("bad\xFFkey", 1);
     s.SetFloat("\xC0\x80", 1);  // an overlong NUL
+    s.SetText("fine", "bad\xFFtext");
     EXPECT_FALSE(s.HasInt("bad\xFFkey"));
     EXPECT_FALSE(s.HasFloat("\xC0\x80"));
+    EXPECT_FALSE(s.HasText("fine"));
     EXPECT_FALSE(s.dirty());
-    ASSERT_EQ(log.errors.size(), 2u);
+    ASSERT_EQ(log.errors.size(), 3u);
     EXPECT_NE(log.errors[0].find("bad\\xFFkey"), std::string::npos) << log.errors[0];
 }
 
@@ -269,7 +278,8 @@ TEST_F(PrefsDamage, AMissingFileWithItsLastGoodCopyIsAnInterruptedSaveNotDamage)
 TEST_F(PrefsDamage, ContentOfTheWrongShapeIsDamageEvenWithAGoodChecksum) {
     // Well-formed files whose body the store cannot take.
     for (const std::string body : {R"({"int":{"a":1.5},"float":{}})", R"({"int":{"a":4294967296},"float":{}})",
-                                   R"({"int":{},"float":{"a":"x"}})", R"({"int":{}})", R"([1,2])"}) {
+                                   R"({"int":{},"float":{"a":"x"}})", R"({"int":{}})", R"([1,2])",
+                                   R"({"int":{},"float":{},"text":{"a":1}})", R"({"int":{},"float":{},"text":[]})"}) {
         SCOPED_TRACE(body);
         char header[64];
         std::snprintf(header, sizeof header, "TRUCKPREFS 1 %08x %zu\n", eng::Crc32(body), body.size());
