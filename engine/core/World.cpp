@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace eng {
 
@@ -101,51 +102,54 @@ void World::SetObjectActive(Object* o, bool active) {
         DeactivateTree(o);
 }
 
-void World::CollectNewlyActive(Object* o, std::vector<Component*>& out) {
+void World::CollectNewlyActive(Object* o, std::vector<Ref<Component>>& out) {
     if (!o->activeSelf_ || o->activeInHierarchy_) return;
     o->activeInHierarchy_ = true;
-    for (auto& c : o->components_) out.push_back(c.get());
+    for (auto& c : o->components_) out.emplace_back(c.get());
     for (Object* ch : o->children_) CollectNewlyActive(ch, out);
 }
 
-void World::ActivateTree(Object* o) { ActivateRoots({o}); }
+void World::ActivateTree(Object* o) { ActivateRoots(std::span<Object* const>(&o, 1)); }
 
-void World::ActivateRoots(const std::vector<Object*>& roots) {
-    std::vector<Component*> comps;
-    for (Object* o : roots) CollectNewlyActive(o, comps);
-    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+void World::ActivateRoots(std::span<Object* const> roots) {
+    // A callback below may activate or deactivate more: each call works on its own tail of
+    // the shared scratch list, by index, and cuts it back when done.
+    const size_t base = activating_.size();
+    for (Object* o : roots) CollectNewlyActive(o, activating_);
+    const size_t end = activating_.size();
     // Creation of everything first, so that OnEnable can rely on registrations.
-    for (auto& r : refs) {
-        Component* c = r.get();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = activating_[i].get();
         if (c && !c->created_ && !c->destroyed_ && c->object_->activeInHierarchy_) {
             c->created_ = true;
             c->OnCreate();
         }
     }
-    for (auto& r : refs)
-        if (Component* c = r.get()) TryEnable(c);
+    for (size_t i = base; i < end; ++i)
+        if (Component* c = activating_[i].get()) TryEnable(c);
+    activating_.resize(base);
 }
 
 void World::DeactivateTree(Object* o) {
-    std::vector<Object*> stack{o};
-    std::vector<Object*> order;
-    while (!stack.empty()) {
-        Object* x = stack.back();
-        stack.pop_back();
+    // Collected first (no callbacks run meanwhile), then disabled object by object; the
+    // components are held by handle, as an OnDisable may destroy its neighbours.
+    const size_t base = deactivating_.size();
+    deactivateStack_.assign(1, o);
+    while (!deactivateStack_.empty()) {
+        Object* x = deactivateStack_.back();
+        deactivateStack_.pop_back();
         if (!x->activeInHierarchy_) continue;
         x->activeInHierarchy_ = false;
-        order.push_back(x);
-        for (Object* ch : x->children_) stack.push_back(ch);
+        for (auto& c : x->components_) deactivating_.emplace_back(c.get());
+        for (Object* ch : x->children_) deactivateStack_.push_back(ch);
     }
-    for (Object* x : order) {
-        std::vector<Ref<Component>> refs;
-        for (auto& c : x->components_) refs.emplace_back(c.get());
-        for (auto& r : refs)
-            if (Component* c = r.get()) {
-                StopRoutines(c, {}, true);
-                TryDisable(c);
-            }
-    }
+    const size_t end = deactivating_.size();
+    for (size_t i = base; i < end; ++i)
+        if (Component* c = deactivating_[i].get()) {
+            StopRoutines(c, {}, true);
+            TryDisable(c);
+        }
+    deactivating_.resize(base);
 }
 
 void World::SetComponentEnabled(Component* c, bool e) {
@@ -462,16 +466,35 @@ void World::AddTimer(Component* c, std::string name, double delay, double period
     if (!c || c->destroyed_ || !fn) return;
     if (period >= 0 && period < 1e-3) period = 1e-3;  // a zero period would spin forever
     const Component::TimerKey key{time_.time + std::max(0.0, delay), ++timerSeq_};
-    timers_.emplace(key, Timer{c, period, std::make_shared<const TimerBody>(TimerBody{std::move(name), std::move(fn)})});
     c->timers_.push_back(key);
+    if (spareTimers_.empty()) {
+        timers_.emplace(key, Timer{c, period, std::move(name), std::move(fn)});
+        return;
+    }
+    TimerMap::node_type node = std::move(spareTimers_.back());
+    spareTimers_.pop_back();
+    node.key() = key;
+    Timer& t = node.mapped();
+    t.owner = c;
+    t.period = period;
+    t.name = std::move(name);
+    t.fn = std::move(fn);
+    timers_.insert(std::move(node));
+}
+
+void World::RetireTimer(TimerMap::iterator it) {
+    TimerMap::node_type node = timers_.extract(it);
+    node.mapped().fn = nullptr;
+    node.mapped().owner = nullptr;
+    spareTimers_.push_back(std::move(node));
 }
 
 void World::CancelTimers(Component* c, std::string_view name, bool all) {
     auto& keys = c->timers_;
     for (size_t i = 0; i < keys.size();) {
         auto it = timers_.find(keys[i]);
-        if (it == timers_.end() || all || it->second.body->name == name) {
-            if (it != timers_.end()) timers_.erase(it);
+        if (it == timers_.end() || all || it->second.name == name) {
+            if (it != timers_.end()) RetireTimer(it);
             keys[i] = keys.back();
             keys.pop_back();
         } else {
@@ -483,7 +506,7 @@ void World::CancelTimers(Component* c, std::string_view name, bool all) {
 bool World::HasTimer(const Component* c, std::string_view name) const {
     for (auto& k : c->timers_) {
         auto it = timers_.find(k);
-        if (it != timers_.end() && it->second.body->name == name) return true;
+        if (it != timers_.end() && it->second.name == name) return true;
     }
     return false;
 }
@@ -495,25 +518,28 @@ void World::RunTimers() {
         if (it->first.due > now) break;
         const Component::TimerKey key = it->first;
         Component* c = it->second.owner;
-        // Kept alive through the call, which may cancel the timer.
-        std::shared_ptr<const TimerBody> body = it->second.body;
+        // The call runs on this copy, which lives until it returns, whatever it cancels.
+        std::function<void()> fn = std::exchange(it->second.fn, nullptr);
         auto& keys = c->timers_;
         auto kit = std::find_if(keys.begin(), keys.end(), [&](auto& k) { return k.seq == key.seq; });
+        std::optional<Component::TimerKey> next;
         if (it->second.period >= 0) {
-            // Re-armed in place (the same map node, no allocation) and before the call, so
-            // the callback can cancel it by name.
+            // Re-armed in place and before the call, so the callback can cancel it by name.
             auto node = timers_.extract(it);
-            node.key() = {key.due + node.mapped().period, ++timerSeq_};
-            if (kit != keys.end()) *kit = node.key();
+            next = Component::TimerKey{key.due + node.mapped().period, ++timerSeq_};
+            node.key() = *next;
+            if (kit != keys.end()) *kit = *next;
             timers_.insert(std::move(node));
         } else {
-            timers_.erase(it);
+            RetireTimer(it);
             if (kit != keys.end()) {
                 *kit = keys.back();
                 keys.pop_back();
             }
         }
-        body->fn();
+        fn();
+        if (next)
+            if (auto again = timers_.find(*next); again != timers_.end()) again->second.fn = std::move(fn);
     }
 }
 

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -156,16 +157,15 @@ public:
     size_t pendingTimerCount() const { return timers_.size(); }
 
 private:
-    struct TimerBody {
+    struct Timer {
+        Component* owner = nullptr;
+        double period = -1;  // < 0: once
         std::string name;
+        // Empty while its callback runs: the call works on a moved-out copy, so the callback
+        // may cancel, re-add or reuse this timer's node freely.
         std::function<void()> fn;
     };
-    struct Timer {
-        Component* owner;
-        double period;  // < 0: once
-        // Shared, so re-arming a repeating timer copies no closure or name.
-        std::shared_ptr<const TimerBody> body;
-    };
+    using TimerMap = std::map<Component::TimerKey, Timer>;
     struct RunningRoutine {
         Component* owner;
         std::string name;
@@ -177,6 +177,7 @@ private:
     void RunStarts();
     void RunPass(ComponentPass pass, void (Component::*fn)());
     void RunTimers();
+    void RetireTimer(TimerMap::iterator it);
     void RunRoutines();
     bool Advance(RunningRoutine& r);  // resumes; false when it ended
     void ReapRoutines();
@@ -186,9 +187,9 @@ private:
     void DestroyNow(Object* o);
     void DestroyComponentNow(Component* c);
     void ActivateTree(Object* o);   // lifecycle for newly active objects
-    void ActivateRoots(const std::vector<Object*>& roots);
+    void ActivateRoots(std::span<Object* const> roots);
     void DeactivateTree(Object* o);
-    void CollectNewlyActive(Object* o, std::vector<Component*>& out);
+    void CollectNewlyActive(Object* o, std::vector<Ref<Component>>& out);
     void TryEnable(Component* c);
     void TryDisable(Component* c);
     void AddToPasses(Component* c);
@@ -213,9 +214,15 @@ private:
     std::vector<Component*> passLists_[kPassCount];
     bool passHoles_[kPassCount] = {};
     std::vector<Component*> startQueue_;
+    // Scratch lists of (de)activation, kept so pooled objects coming and going allocate nothing.
+    std::vector<Ref<Component>> activating_;
+    std::vector<Ref<Component>> deactivating_;
+    std::vector<Object*> deactivateStack_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::map<Component::TimerKey, Timer> timers_;
+    TimerMap timers_;
+    // Nodes of ended and cancelled timers, reused by the next timer (no allocation per timer).
+    std::vector<TimerMap::node_type> spareTimers_;
     uint64_t timerSeq_ = 0;
     std::list<RunningRoutine> routines_;
     int routineDepth_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,60 @@ TEST(Timers, CallbackCanCancelItsOwnRepeatingTimer) {
     });
     Advance(w, 10, 0.1f);
     EXPECT_EQ(n, 3);
+}
+
+TEST(Timers, CallbackMayCancelItselfAndOthersAndReAddWhileRunning) {
+    World w;
+    auto* a = w.CreateObject("A")->AddComponent<TimerUser>();
+    auto* b = w.CreateObject("B")->AddComponent<TimerUser>();
+    const std::string payload(64, 'x');  // kept on the heap, so a freed closure shows under the sanitizers
+    a->InvokeRepeating("tick", 1, 1, [a, b, payload] {
+        a->CancelInvoke("tick");
+        b->CancelInvoke("late");
+        a->Invoke("tick", 0.5f, [a] { a->fired.push_back("again"); });
+        a->fired.push_back("tick " + std::to_string(payload.size()));  // after its own cancel
+    });
+    b->Invoke("late", 1, [b] { b->fired.push_back("late"); });  // due with "tick", after it
+    Advance(w, 3, 0.05f);
+    EXPECT_EQ(a->fired, (std::vector<std::string>{"tick 64", "again"}));
+    EXPECT_TRUE(b->fired.empty());
+    EXPECT_FALSE(a->IsInvoking());
+    EXPECT_EQ(w.pendingTimerCount(), 0u);
+}
+
+struct Rechecker : Component {
+    int checks = 0;
+    void Check() {
+        ++checks;
+        CancelInvoke("check");  // a direct call replaces the pending one
+        if (checks < 5) Invoke("check", 1, [this] { Check(); });
+    }
+};
+
+TEST(Timers, ReusedTimersAnswerToTheirOwnNameAndLetGoOfTheirClosures) {
+    World w;
+    auto* r = w.CreateObject("R")->AddComponent<Rechecker>();
+    auto token = std::make_shared<int>(0);
+    int repeats = 0;
+    r->InvokeRepeating("held", 1, 1, [token, &repeats] { ++repeats; });
+    r->Invoke("once", 0.5f, [token] {});
+    r->Invoke("dropped", 9, [token] {});
+    r->CancelInvoke("dropped");
+    EXPECT_EQ(token.use_count(), 3) << "a cancelled timer frees its closure at once";
+    r->Invoke("check", 1, [r] { r->Check(); });
+    Advance(w, 2.5f, 0.05f);
+    EXPECT_EQ(token.use_count(), 2) << "a timer that ran once frees its closure; a repeating one keeps it";
+    EXPECT_EQ(repeats, 2);
+    EXPECT_FALSE(r->IsInvoking("once"));
+    EXPECT_FALSE(r->IsInvoking("dropped"));
+    EXPECT_TRUE(r->IsInvoking("check"));
+    r->Check();  // out of turn: the pending check is replaced, not doubled
+    Advance(w, 10, 0.05f);
+    EXPECT_EQ(r->checks, 5);
+    EXPECT_EQ(repeats, 12);
+    r->CancelInvoke();
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_FALSE(r->IsInvoking());
 }
 
 struct Walker : Component {
