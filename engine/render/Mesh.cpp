@@ -59,6 +59,23 @@ void Mesh::Finish() {
     RecalculateBounds();
 }
 
+void Mesh::Append(const Mesh& part, const Mat4& model, const Color& color) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    const auto base = static_cast<uint32_t>(positions.size());
+    for (size_t i = 0; i < part.positions.size(); ++i) {
+        positions.push_back(Vec3(model * Vec4(part.positions[i], 1)));
+        const Vec3 n = normalMatrix * part.normals[i];
+        const float len = glm::length(n);
+        normals.push_back(len > 0 ? n / len : Vec3(0, 1, 0));
+        colors.push_back(color);
+    }
+    for (size_t t = 0; t + 2 < part.indices.size(); t += 3) {
+        const uint32_t a = part.indices[t], b = part.indices[t + 1], c = part.indices[t + 2];
+        indices.insert(indices.end(), {base + a, base + (mirrored ? c : b), base + (mirrored ? b : c)});
+    }
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(positions.size(), Vec3(0));
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {

@@ -31,9 +31,10 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;  // one per position, or empty to compute smooth ones
     std::vector<Vec2> uvs;      // one per position, or empty
-    // One per position, or empty (white). The renderer's colour multiplies them, so one
-    // mesh can carry a whole block of differently coloured things in one draw. Their
-    // alpha is not used: transparency is the renderer's.
+    // One per position, or empty (white). One mesh can carry a whole block or vehicle of
+    // differently coloured things in one draw. Alpha says how far the renderer's colour
+    // tints the vertex: 1 multiplies it (paint), 0 leaves it as it is (trim, lamps, tyres).
+    // Transparency is the renderer's alone.
     std::vector<Color> colors;
     std::vector<uint32_t> indices;
     Aabb bounds;
@@ -44,6 +45,9 @@ struct Mesh {
     std::string Validate() const;
     // Fills in what was left empty (normals, uvs) and recomputes the bounds.
     void Finish();
+    // Adds `part` placed by `model`, every vertex in `color` (the part's own colours are
+    // ignored). `part` needs its normals. Mirroring matrices keep the triangles facing out.
+    void Append(const Mesh& part, const Mat4& model, const Color& color);
     // Smooth normals: each vertex gets the area-weighted mean of its triangles' normals.
     void RecalculateNormals();
     void RecalculateBounds();

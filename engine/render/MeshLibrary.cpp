@@ -2,6 +2,8 @@
 
 #include "engine/render/Primitives.h"
 
+#include <bit>
+#include <cstdio>
 #include <map>
 
 namespace eng::render {
@@ -51,6 +53,24 @@ bool MeshLibrary::Register(const std::string& name, Mesh mesh, std::string* erro
     lib.meshes[name] = std::make_shared<const Mesh>(std::move(mesh));
     ++lib.version;
     return true;
+}
+
+std::string MeshLibrary::Share(std::string_view prefix, Mesh mesh) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](uint32_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    auto mixf = [&mix](float f) { mix(std::bit_cast<uint32_t>(f)); };
+    for (const Vec3& p : mesh.positions) mixf(p.x), mixf(p.y), mixf(p.z);
+    for (const Vec3& n : mesh.normals) mixf(n.x), mixf(n.y), mixf(n.z);
+    for (const Color& c : mesh.colors) mixf(c.r), mixf(c.g), mixf(c.b), mixf(c.a);
+    for (uint32_t i : mesh.indices) mix(i);
+    char hex[20];
+    std::snprintf(hex, sizeof(hex), "/%016llx", static_cast<unsigned long long>(h));
+    std::string name = std::string(prefix) + hex;
+    if (!Find(name)) Register(name, std::move(mesh));
+    return name;
 }
 
 uint64_t MeshLibrary::version() { return Get().version; }

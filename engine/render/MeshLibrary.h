@@ -19,6 +19,10 @@ public:
     // Adds or replaces `name`. Missing normals and uvs are filled in. False, with the
     // reason in `error`, when the mesh's arrays do not fit together.
     static bool Register(const std::string& name, Mesh mesh, std::string* error = nullptr);
+    // Registers `mesh` under a name made of `prefix` and what it holds, unless a mesh of
+    // that name is there already, and returns the name: equal meshes built by many objects
+    // (blocks, cars of one template) share one, and a reload finds it.
+    static std::string Share(std::string_view prefix, Mesh mesh);
     // Bumped by every Register: cached lookups compare it to know they are current.
     static uint64_t version();
     static std::vector<std::string> Names();

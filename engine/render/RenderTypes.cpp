@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/Halo.h"
+#include "engine/render/MeshParts.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/PostProcessVolume.h"
@@ -20,6 +21,7 @@ void RegisterRenderTypes() {
         f.Field("isStatic", &MeshRenderer::isStatic);
         f.Field("layer", &MeshRenderer::layer);
     });
+    RegisterComponent<MeshParts>("MeshParts", [](auto& f) { f.Field("parts", &MeshParts::parts); });
     RegisterComponent<Camera>("Camera", [](auto& f) {
         f.Field("orthographic", &Camera::orthographic);
         f.Field("fieldOfView", &Camera::fieldOfView);

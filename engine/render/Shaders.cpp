@@ -12,6 +12,7 @@ uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vColor;
+out float vTint;  // how far the renderer's colour tints this vertex
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
@@ -23,6 +24,7 @@ void main() {
     vWorldPos = world.xyz;
     vNormal = n;
     vColor = aColor.rgb;
+    vTint = aColor.a;
 #ifdef SHADOWS
     // Pushed out along the normal, so that a surface does not shadow itself.
     vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
@@ -37,6 +39,7 @@ precision highp sampler2DShadow;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vColor;
+in float vTint;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uCameraPosition;
@@ -82,7 +85,7 @@ float ShadowAt(vec3 c) {
 }
 #endif
 void main() {
-    vec3 color = uColor.rgb * vColor;
+    vec3 color = vColor * mix(vec3(1.0), uColor.rgb, vTint);
     float dist = distance(vWorldPos, uCameraPosition);
 #ifndef UNLIT
     vec3 n = normalize(vNormal);

@@ -41,8 +41,10 @@ void Append(StaticBatch& batch, const Mesh& mesh, const Mat4& model, const Color
         const float len = glm::length(n);
         v.normal = len > 0 ? n / len : Vec3(0, 1, 0);
         v.uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
+        // The renderer's colour goes into the vertex as far as the vertex takes tint.
         const Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
-        v.color = PackColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, 1});
+        const auto tinted = [&c](float own, float t) { return own * (1 + (t - 1) * c.a); };
+        v.color = PackColor({tinted(c.r, tint.r), tinted(c.g, tint.g), tinted(c.b, tint.b), 1});
         batch.vertices.push_back(v);
         batch.bounds.Encapsulate(v.position);
     }

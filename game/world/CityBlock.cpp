@@ -11,9 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 using eng::Color;
@@ -55,23 +53,9 @@ public:
     // `collider` is the shape that collides (often the drawn one), or null.
     void AddMesh(const render::Mesh& drawn, const render::Mesh* collider, const Mat4& model, const Color& color,
                  bool castShadows) {
-        render::Mesh& out = GroupFor(castShadows).mesh;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        // A mirroring scale turns triangles inside out; wind them the other way back.
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-        const auto base = static_cast<uint32_t>(out.positions.size());
-        for (size_t i = 0; i < drawn.positions.size(); ++i) {
-            out.positions.push_back(Vec3(model * eng::Vec4(drawn.positions[i], 1)));
-            const Vec3 n = normalMatrix * drawn.normals[i];
-            const float len = glm::length(n);
-            out.normals.push_back(len > 0 ? n / len : Vec3(0, 1, 0));
-            out.colors.push_back(color);
-        }
-        for (size_t t = 0; t + 2 < drawn.indices.size(); t += 3) {
-            const uint32_t a = drawn.indices[t], b = drawn.indices[t + 1], c = drawn.indices[t + 2];
-            out.indices.insert(out.indices.end(), {base + a, base + (mirrored ? c : b), base + (mirrored ? b : c)});
-        }
+        GroupFor(castShadows).mesh.Append(drawn, model, color);
         if (!collider) return;
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const auto cbase = static_cast<int32_t>(colliderVertices.size());
         for (const Vec3& p : collider->positions) colliderVertices.push_back(Vec3(model * eng::Vec4(p, 1)));
         for (size_t t = 0; t + 2 < collider->indices.size(); t += 3) {
@@ -166,31 +150,6 @@ const render::Mesh& Sides() {
     return sides;
 }
 
-// Names a mesh by what it holds, so equal blocks share one mesh and a reload finds it.
-std::string ContentName(const render::Mesh& m) {
-    uint64_t h = 14695981039346656037ull;
-    auto mix = [&h](float f) {
-        h ^= std::bit_cast<uint32_t>(f);
-        h *= 1099511628211ull;
-    };
-    for (const Vec3& p : m.positions) mix(p.x), mix(p.y), mix(p.z);
-    for (const Vec3& n : m.normals) mix(n.x), mix(n.y), mix(n.z);
-    for (const Color& c : m.colors) mix(c.r), mix(c.g), mix(c.b), mix(c.a);
-    for (uint32_t i : m.indices) {
-        h ^= i;
-        h *= 1099511628211ull;
-    }
-    char name[32];
-    std::snprintf(name, sizeof(name), "city/%016llx", static_cast<unsigned long long>(h));
-    return name;
-}
-
-std::string Share(render::Mesh mesh) {
-    std::string name = ContentName(mesh);
-    if (!render::MeshLibrary::Find(name)) render::MeshLibrary::Register(name, std::move(mesh));
-    return name;
-}
-
 }  // namespace
 
 void CityBlock::OnCreate() {
@@ -251,7 +210,7 @@ void CityBlock::OnCreate() {
 
     for (Builder::Group& g : b.groups) {
         auto* r = object()->AddComponent<eng::MeshRenderer>();
-        r->mesh = Share(std::move(g.mesh));
+        r->mesh = render::MeshLibrary::Share("city", std::move(g.mesh));
         r->castShadows = g.castShadows;
         r->isStatic = true;
         built_.emplace_back(r);
@@ -287,7 +246,7 @@ void CityBlock::BuildGlow() {
     for (const CityLamp& l : lamps)
         b.AddMesh(*box, nullptr, Placement(LampHead(l) - Vec3(0, 0.11f, 0), l.yaw, {0.38f, 0.04f, 0.8f}), kGlowColor, false);
     auto* r = glow->AddComponent<eng::MeshRenderer>();
-    r->mesh = Share(std::move(b.groups.front().mesh));
+    r->mesh = render::MeshLibrary::Share("city", std::move(b.groups.front().mesh));
     r->unlit = true;
     r->castShadows = false;
     for (size_t i = 0; i < lamps.size(); ++i) {

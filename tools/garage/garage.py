@@ -200,6 +200,8 @@ def show_truck(i):
         k["components"] = [c for c in k.get("components", []) if c["type"] != "BoxCollider"]
         if not k["components"]:
             del k["components"]
+            if not k.get("children"):
+                continue  # a collider only
         kids.append(k)
     model["children"] = kids
     model["components"].append(comp("GarageSmoke", cCar=i, smokeObject=f"{name}/Smoke"))

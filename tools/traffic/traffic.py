@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import generated  # noqa: E402
-from trucks.trucks import comp, obj, r4  # noqa: E402
+from trucks.trucks import comp, merged, obj, piece, r4, shape  # noqa: E402
 
 TYRE = "#1C1C1E"
 RIM = "#B9BEC4"
@@ -31,6 +31,7 @@ TAIL_GLOW = "#FF2A1A"
 CAR_PAINTS = ["#C0392B", "#2E6FD0", "#E8E8E8", "#2B2B2E", "#7F8C8D", "#27AE60", "#D35400", "#8E44AD", "#1ABC9C",
               "#F1C40F", "#34495E", "#A04000"]
 BUS_PAINTS = ["#D62D20", "#1F6FB2", "#2E9E4F", "#F2A900"]
+PAINT = "paint"  # a body part in the car's paint colour
 LORRY_PAINTS = ["#E8E8E8", "#2E6FD0", "#C0392B", "#F28C28"]
 
 
@@ -41,26 +42,26 @@ def box(name, lo, hi, color, mesh="Box", **mr):
     return obj(name, [comp("MeshRenderer", mesh=mesh, color=color, **mr)], position=centre, scale=size)
 
 
-def lamp(name, x, y, z, w, h, color, glow=None, halo=None):
-    mr = {"emission": glow} if glow else {}
-    o = box(name, [x - w / 2, y - h / 2, z - 0.03], [x + w / 2, y + h / 2, z + 0.03], color, **mr)
-    if halo:
-        # The halo's own object is unscaled, so its size is in metres.
-        return obj(name + "Glow", children=[o, obj("Halo", [comp("Halo", color=halo, size=1.3)],
-                                                   position=[x, y, z + (0.08 if z > 0 else -0.08)])])
-    return o
+def lamp(x, y, z, w, h, color):
+    """A lamp's face, as a shape of the car's body."""
+    return shape([x - w / 2, y - h / 2, z - 0.03], [x + w / 2, y + h / 2, z + 0.03], color)
+
+
+def glow(name, color, lamps, halo):
+    """Lit lamps of one colour as one mesh, each with a halo in front (the halo's object is
+    unscaled, so its size is in metres)."""
+    halos = [obj(f"Halo{k}", [comp("Halo", color=halo, size=1.3)], position=[x, y, z + (0.08 if z > 0 else -0.08)])
+             for k, (x, y, z, _, _) in enumerate(lamps)]
+    return merged(name, [lamp(*spot, color) for spot in lamps], children=halos, look=dict(emission=color))
 
 
 def wheel(name, x, z, r, width):
     side = 1 if x > 0 else -1
-    return obj(name, children=[
-        obj("Tyre", [comp("MeshRenderer", mesh="Cylinder", color=TYRE)], rotation=[0, 0, 90],
-            scale=[2 * r, width, 2 * r]),
-        obj("Rim", [comp("MeshRenderer", mesh="Cylinder", color=RIM)], position=[side * width * 0.51, 0, 0],
-            rotation=[0, 0, 90], scale=[1.2 * r, 0.02, 1.2 * r]),
+    return merged(name, [
+        piece([0, 0, 0], [2 * r, width, 2 * r], TYRE, "Cylinder", rotation=[0, 0, 90]),
+        piece([side * width * 0.51, 0, 0], [1.2 * r, 0.02, 1.2 * r], RIM, "Cylinder", rotation=[0, 0, 90]),
         # A bar across the rim, so the wheel is seen to turn.
-        obj("Spoke", [comp("MeshRenderer", color=SPOKE)], position=[side * width * 0.53, 0, 0],
-            scale=[0.02, 1.1 * r, 0.18 * r]),
+        piece([side * width * 0.53, 0, 0], [0.02, 1.1 * r, 0.18 * r], SPOKE),
     ], position=[x, r, z])
 
 
@@ -80,104 +81,102 @@ def car(name, p):
     L, W, fo, r = p["length"], p["width"], p["front"], p["radius"]
     hw = W / 2
     z_front, z_back = fo, fo - L
-    shape = p["shape"]
-    paint = "#F2C200" if shape == "taxi" else p["paints"][0]
-    sill = 0.25 if shape in ("hatch", "sedan", "taxi") else 0.35
-    painted = ["Body"]
-    parts = []
-    if shape in ("hatch", "sedan", "taxi"):
-        belt, top = 0.92, 1.42 if shape != "hatch" else 1.45
-        cab_front = z_front - (1.45 if shape != "hatch" else 1.25)
-        cab_back = z_back + (0.95 if shape != "hatch" else 0.25)
-        parts += [
-            box("Body", [-hw, sill, z_back], [hw, belt, z_front], paint),
-            box("Glass", [-hw + 0.07, belt, cab_back + 0.05], [hw - 0.07, top - 0.05, cab_front - 0.05], GLASS),
-            box("Roof", [-hw + 0.1, top - 0.07, cab_back + 0.15], [hw - 0.1, top, cab_front - 0.25], paint),
+    kind = p["shape"]
+    paint = "#F2C200" if kind == "taxi" else p["paints"][0]
+    sill = 0.25 if kind in ("hatch", "sedan", "taxi") else 0.35
+
+    def part(lo, hi, color):
+        # PAINT: in the colour TrafficPaint hands out (or the template's own).
+        return shape(lo, hi, color, paint=color == PAINT)
+
+    if kind in ("hatch", "sedan", "taxi"):
+        belt, top = 0.92, 1.42 if kind != "hatch" else 1.45
+        cab_front = z_front - (1.45 if kind != "hatch" else 1.25)
+        cab_back = z_back + (0.95 if kind != "hatch" else 0.25)
+        parts = [
+            part([-hw, sill, z_back], [hw, belt, z_front], PAINT),
+            part([-hw + 0.07, belt, cab_back + 0.05], [hw - 0.07, top - 0.05, cab_front - 0.05], GLASS),
+            part([-hw + 0.1, top - 0.07, cab_back + 0.15], [hw - 0.1, top, cab_front - 0.25], PAINT),
         ]
-        painted.append("Roof")
         height = top
         lamp_y, tail_y = belt - 0.16, belt - 0.14
-    elif shape == "van":
+    elif kind == "van":
         belt, top = 1.1, 2.15
         cab_front = z_front - 1.0
-        parts += [
-            box("Body", [-hw, sill, z_back], [hw, belt, z_front], paint),
-            box("Hood", [-hw, belt, cab_front], [hw, belt + 0.08, z_front - 0.05], paint),
-            box("Upper", [-hw, belt, z_back], [hw, top, cab_front], paint),
-            box("Glass", [-hw - 0.01, belt + 0.12, cab_front - 0.9], [hw + 0.01, top - 0.35, cab_front + 0.02],
-                GLASS),
+        parts = [
+            part([-hw, sill, z_back], [hw, belt, z_front], PAINT),
+            part([-hw, belt, cab_front], [hw, belt + 0.08, z_front - 0.05], PAINT),
+            part([-hw, belt, z_back], [hw, top, cab_front], PAINT),
+            part([-hw - 0.01, belt + 0.12, cab_front - 0.9], [hw + 0.01, top - 0.35, cab_front + 0.02], GLASS),
         ]
-        painted += ["Hood", "Upper"]
         height = top
         lamp_y, tail_y = belt - 0.2, belt - 0.1
-    elif shape == "bus":
+    elif kind == "bus":
         belt, top = 1.35, 3.0
-        parts += [
-            box("Body", [-hw, sill, z_back], [hw, top, z_front], paint),
-            box("Glass", [-hw - 0.01, belt, z_back + 0.5], [hw + 0.01, top - 0.45, z_front + 0.01], GLASS),
-            box("Roof", [-hw + 0.1, top, z_back + 1.5], [hw - 0.1, top + 0.15, z_back + 4.0], "#C8CCD0"),
-            box("Sign", [-hw + 0.4, top - 0.38, z_front + 0.01], [hw - 0.4, top - 0.1, z_front + 0.03], "#1A1A1A"),
-            box("Door", [hw - 0.02, sill + 0.1, z_front - 1.6], [hw + 0.01, top - 0.5, z_front - 0.5], GLASS),
+        parts = [
+            part([-hw, sill, z_back], [hw, top, z_front], PAINT),
+            part([-hw - 0.01, belt, z_back + 0.5], [hw + 0.01, top - 0.45, z_front + 0.01], GLASS),
+            part([-hw + 0.1, top, z_back + 1.5], [hw - 0.1, top + 0.15, z_back + 4.0], "#C8CCD0"),
+            part([-hw + 0.4, top - 0.38, z_front + 0.01], [hw - 0.4, top - 0.1, z_front + 0.03], "#1A1A1A"),
+            part([hw - 0.02, sill + 0.1, z_front - 1.6], [hw + 0.01, top - 0.5, z_front - 0.5], GLASS),
         ]
         height = top + 0.15
         lamp_y, tail_y = 0.75, 0.9
     else:  # lorry: a cab and a box body
         cab_back = z_front - 2.0
         top = 2.45
-        parts += [
-            box("Body", [-hw, sill + 0.15, cab_back], [hw, top, z_front], paint),
-            box("Glass", [-hw - 0.01, 1.55, cab_back + 0.9], [hw + 0.01, top - 0.2, z_front + 0.01], GLASS),
-            box("Chassis", [-hw + 0.3, 0.45, z_back], [hw - 0.3, 0.75, cab_back], TRIM),
-            box("Box", [-hw - 0.02, 0.85, z_back], [hw + 0.02, 3.3, cab_back - 0.15], "#E3E1DA"),
-            box("Stripe", [-hw - 0.04, 2.2, z_back + 0.3], [hw + 0.04, 2.5, cab_back - 0.45], paint),
+        parts = [
+            part([-hw, sill + 0.15, cab_back], [hw, top, z_front], PAINT),
+            part([-hw - 0.01, 1.55, cab_back + 0.9], [hw + 0.01, top - 0.2, z_front + 0.01], GLASS),
+            part([-hw + 0.3, 0.45, z_back], [hw - 0.3, 0.75, cab_back], TRIM),
+            part([-hw - 0.02, 0.85, z_back], [hw + 0.02, 3.3, cab_back - 0.15], "#E3E1DA"),
+            part([-hw - 0.04, 2.2, z_back + 0.3], [hw + 0.04, 2.5, cab_back - 0.45], PAINT),
         ]
-        painted.append("Stripe")
         height = 3.3
         lamp_y, tail_y = 0.85, 1.0
-    if shape == "taxi":
-        parts.append(box("TaxiSign", [-0.3, 1.42, -0.6], [0.3, 1.62, -0.3], "#FFE680"))
-    parts += [
-        box("BumperFront", [-hw - 0.01, sill, z_front - 0.05], [hw + 0.01, sill + 0.22, z_front + 0.04], TRIM),
-        box("BumperRear", [-hw - 0.01, sill, z_back - 0.04], [hw + 0.01, sill + 0.22, z_back + 0.05], TRIM),
-    ]
+    if kind == "taxi":
+        parts.append(part([-0.3, 1.42, -0.6], [0.3, 1.62, -0.3], "#FFE680"))
     lx = hw - 0.28
     parts += [
-        lamp("HeadL", -lx, lamp_y, z_front + 0.02, 0.34, 0.14, LAMP),
-        lamp("HeadR", lx, lamp_y, z_front + 0.02, 0.34, 0.14, LAMP),
-        lamp("TailL", -lx, tail_y, z_back - 0.02, 0.28, 0.14, TAIL),
-        lamp("TailR", lx, tail_y, z_back - 0.02, 0.28, 0.14, TAIL),
+        part([-hw - 0.01, sill, z_front - 0.05], [hw + 0.01, sill + 0.22, z_front + 0.04], TRIM),
+        part([-hw - 0.01, sill, z_back - 0.04], [hw + 0.01, sill + 0.22, z_back + 0.05], TRIM),
+        lamp(-lx, lamp_y, z_front + 0.02, 0.34, 0.14, LAMP),
+        lamp(lx, lamp_y, z_front + 0.02, 0.34, 0.14, LAMP),
+        lamp(-lx, tail_y, z_back - 0.02, 0.28, 0.14, TAIL),
+        lamp(lx, tail_y, z_back - 0.02, 0.28, 0.14, TAIL),
     ]
-    glow = [
-        lamp("HeadGlowL", -lx, lamp_y, z_front + 0.05, 0.36, 0.16, HEAD_GLOW, HEAD_GLOW, "#FFF0C0A0"),
-        lamp("HeadGlowR", lx, lamp_y, z_front + 0.05, 0.36, 0.16, HEAD_GLOW, HEAD_GLOW, "#FFF0C0A0"),
-        lamp("TailGlowL", -lx, tail_y, z_back - 0.05, 0.3, 0.16, TAIL_GLOW, TAIL_GLOW, "#FF301880"),
-        lamp("TailGlowR", lx, tail_y, z_back - 0.05, 0.3, 0.16, TAIL_GLOW, TAIL_GLOW, "#FF301880"),
+    lit = [
+        glow("HeadGlow", HEAD_GLOW, [(-lx, lamp_y, z_front + 0.05, 0.36, 0.16), (lx, lamp_y, z_front + 0.05, 0.36, 0.16)],
+             "#FFF0C0A0"),
+        glow("TailGlow", TAIL_GLOW, [(-lx, tail_y, z_back - 0.05, 0.3, 0.16), (lx, tail_y, z_back - 0.05, 0.3, 0.16)],
+             "#FF301880"),
     ]
-    if shape == "taxi":
-        glow.append(box("TaxiSignLit", [-0.31, 1.42, -0.61], [0.31, 1.63, -0.29], "#FFE680", emission="#FFD040"))
-    if shape == "bus":
-        glow.append(box("SignLit", [-hw + 0.4, 2.62, z_front + 0.03], [hw - 0.4, 2.9, z_front + 0.05], "#FF9A20",
-                        emission="#FF8A10"))
+    if kind == "taxi":
+        lit.append(merged("TaxiSignLit", [shape([-0.31, 1.42, -0.61], [0.31, 1.63, -0.29], "#FFE680")],
+                          look=dict(emission="#FFD040")))
+    if kind == "bus":
+        lit.append(merged("SignLit", [shape([-hw + 0.4, 2.62, z_front + 0.03], [hw - 0.4, 2.9, z_front + 0.05],
+                                            "#FF9A20")], look=dict(emission="#FF8A10")))
     track = hw - 0.2
     z_rear_axle = -p["base"]
     wheels = [
         wheel("WheelFL", -track, 0.0, r, 0.24),
         wheel("WheelFR", track, 0.0, r, 0.24),
-        wheel("WheelRL", -track, z_rear_axle, r, 0.24 if shape != "lorry" else 0.34),
-        wheel("WheelRR", track, z_rear_axle, r, 0.24 if shape != "lorry" else 0.34),
+        wheel("WheelRL", -track, z_rear_axle, r, 0.24 if kind != "lorry" else 0.34),
+        wheel("WheelRR", track, z_rear_axle, r, 0.24 if kind != "lorry" else 0.34),
     ]
     # One solid hull for the whole car, resting on the road: what the truck hits and the
     # forward checks see.
     hull = obj("Hull", [comp("BoxCollider", size=[1, 1, 1], friction=0.6)], tag="CarAI",
                position=[0, height / 2, (z_front + z_back) / 2], scale=[W, height, L])
-    kids = [hull] + parts + [obj("Lights", children=glow, active=False)] + wheels + [
+    kids = [hull, merged("Paintwork", parts, paint), obj("Lights", children=lit, active=False)] + wheels + [
         obj("Activator", [comp("TrafficCarActivator")])]
     root = obj(name, [
         comp("RigidBody", mass=100, angularDrag=0.5),
         comp("AudioSource", clip="CarHum", loop=True, playOnAwake=False, volume=0.3),
         comp("CarAI", cWheels=[f"{name}/{w['name']}" for w in wheels], lightsGo=f"{name}/Lights"),
-        comp("TrafficPaint", palette=p["paints"], renderers=[f"{name}/{n}:MeshRenderer" for n in painted]),
-        comp("CarHum", range=35 if shape in ("bus", "lorry") else 28),
+        comp("TrafficPaint", palette=p["paints"], renderers=[f"{name}/Paintwork:MeshRenderer"]),
+        comp("CarHum", range=35 if kind in ("bus", "lorry") else 28),
     ], kids, tag="CarAI")
     return {"object": root}
 

@@ -28,6 +28,7 @@ CHROME = "#B8BCC2"
 GLASS = "#9CC8E8A0"
 TYRE = "#1C1C1E"
 HUB = "#9A9EA4"
+PAINT = "paint"  # a part in the truck's paint colour, which the garage changes
 
 WALL = 0.08              # bed wall thickness
 BED_WALL = 0.32          # bed wall height above the bed floor, at load scale 1
@@ -97,6 +98,40 @@ def part(name, lo, hi, color, collider=False, friction=None, mesh="Box", tag=Non
     return obj(name, comps, **keys)
 
 
+def piece(position, size, color, mesh="Box", rotation=None, paint=False):
+    """One piece of a merged mesh: a primitive placed as a child object would be. A painted
+    piece is white under the renderer's colour."""
+    out = {"mesh": mesh, "position": list(position), "scale": list(size), "color": "#FFFFFF" if paint else color}
+    if rotation:
+        out["rotation"] = list(rotation)
+    if paint:
+        out["paint"] = True
+    return out
+
+
+def shape(lo, hi, color, mesh="Box", paint=False):
+    """A piece filling the box between the corners lo and hi."""
+    return piece([(a + b) / 2 for a, b in zip(lo, hi)], [b - a for a, b in zip(lo, hi)], color, mesh, paint=paint)
+
+
+def merged(name, shapes, color="#FFFFFF", components=(), children=None, look=None, **keys):
+    """An object that draws `shapes` as one mesh, one draw per pass; its renderer's `color`
+    paints the shapes marked paint, `look` holds the renderer's other fields."""
+    comps = [comp("MeshRenderer", color=color, **(look or {})), comp("MeshParts", parts=shapes)] + list(components)
+    return obj(name, comps, children, **keys)
+
+
+def solid(name, lo, hi, friction=None, tag=None):
+    """A box collider between the corners lo and hi, drawn by the merged body."""
+    box = {"size": [1, 1, 1]}
+    if friction is not None:
+        box["friction"] = friction
+    keys = {"position": [(a + b) / 2 for a, b in zip(lo, hi)], "scale": [b - a for a, b in zip(lo, hi)]}
+    if tag:
+        keys["tag"] = tag
+    return obj(name, [comp("BoxCollider", **box)], **keys)
+
+
 def marker(name, pos, rotation=None):
     keys = {"position": list(pos)}
     if rotation:
@@ -134,10 +169,9 @@ def truck_numbers(i):
 
 def wheel(name, x, z, r, width):
     side = 1 if x > 0 else -1
-    return obj(name, children=[
-        obj("Tyre", [renderer(TYRE, "Cylinder")], rotation=[0, 0, 90], scale=[2 * r, width, 2 * r]),
-        obj("Hub", [renderer(HUB, "Cylinder")], position=[side * width * 0.51, 0, 0], rotation=[0, 0, 90],
-            scale=[1.1 * r, 0.02, 1.1 * r]),
+    return merged(name, [
+        piece([0, 0, 0], [2 * r, width, 2 * r], TYRE, "Cylinder", rotation=[0, 0, 90]),
+        piece([side * width * 0.51, 0, 0], [1.1 * r, 0.02, 1.1 * r], HUB, "Cylinder", rotation=[0, 0, 90]),
     ], position=[x, 0, z])
 
 
@@ -168,53 +202,51 @@ def truck(i):
     track = hw - 0.17
     tyre_w = 0.28 + 0.08 * n["t"]
 
-    parts = [
-        part("Body", [-hw + 0.3, y_frame, z_back + 0.05], [hw - 0.3, y_base, z_front - 0.05], FRAME, True,
-             friction=0.5, tag="TruckBody"),
-        part("Hood", [-hw, 0.25, z_cab], [hw, y_hood, z_hood], paint, True),
-        part("Grille", [-hw + 0.25, y_base - 0.1, z_hood - 0.02], [hw - 0.25, y_hood - 0.08, z_hood + 0.02], FRAME),
-        part("Cab", [-hw, 0.25, z_bed], [hw, y_bed, z_cab], paint, True),
-        part("CabGlass", [-hw + 0.06, y_bed, z_bed + 0.06], [hw - 0.06, y_roof - 0.07, z_cab - 0.12], GLASS, True,
-             transparent=True),
-        part("Roof", [-hw, y_roof - 0.07, z_bed], [hw, y_roof, z_cab - 0.1], paint, True, friction=0.4),
-        part("BedFloor", [-hw, 0.25, z_tail], [hw, y_bed, z_bed], paint, True, friction=0.7),
-        part("BedLeft", [-hw, y_bed, z_tail], [-hw + WALL, y_wall, z_bed], paint, True, friction=0.3),
-        part("BedRight", [hw - WALL, y_bed, z_tail], [hw, y_wall, z_bed], paint, True, friction=0.3),
-        part("Tailgate", [-hw, y_bed, z_tail], [hw, y_wall, z_tail + WALL], paint, True, friction=0.3),
-        part("BumperFront", [-hw - 0.02, y_base - 0.38, z_hood], [hw + 0.02, y_base - 0.12, z_front], CHROME, True),
-        part("BumperRear", [-hw - 0.02, y_base - 0.38, z_back], [hw + 0.02, y_base - 0.12, z_tail], CHROME, True),
-        part("HeadLampL", [-hw + 0.08, y_hood - 0.2, z_hood], [-hw + 0.38, y_hood - 0.08, z_hood + 0.03], "#F4F1DE"),
-        part("HeadLampR", [hw - 0.38, y_hood - 0.2, z_hood], [hw - 0.08, y_hood - 0.08, z_hood + 0.03], "#F4F1DE"),
-        part("TailLampL", [-hw + 0.06, y_wall - 0.2, z_tail - 0.03], [-hw + 0.26, y_wall - 0.06, z_tail],
-             "#6E1010"),
-        part("TailLampR", [hw - 0.26, y_wall - 0.2, z_tail - 0.03], [hw - 0.06, y_wall - 0.06, z_tail], "#6E1010"),
+    # The rigid body: name, corners, colour and, for the parts that collide, the collider's
+    # fields (None: drawn only). All of it is drawn as one mesh, in the renderer's colour
+    # where the colour is PAINT.
+    SOLID = {}
+    body = [
+        ("Body", [-hw + 0.3, y_frame, z_back + 0.05], [hw - 0.3, y_base, z_front - 0.05], FRAME,
+         dict(friction=0.5, tag="TruckBody")),
+        ("Hood", [-hw, 0.25, z_cab], [hw, y_hood, z_hood], PAINT, SOLID),
+        ("Grille", [-hw + 0.25, y_base - 0.1, z_hood - 0.02], [hw - 0.25, y_hood - 0.08, z_hood + 0.02], FRAME, None),
+        ("Cab", [-hw, 0.25, z_bed], [hw, y_bed, z_cab], PAINT, SOLID),
+        ("Roof", [-hw, y_roof - 0.07, z_bed], [hw, y_roof, z_cab - 0.1], PAINT, dict(friction=0.4)),
+        ("BedFloor", [-hw, 0.25, z_tail], [hw, y_bed, z_bed], PAINT, dict(friction=0.7)),
+        ("BedLeft", [-hw, y_bed, z_tail], [-hw + WALL, y_wall, z_bed], PAINT, dict(friction=0.3)),
+        ("BedRight", [hw - WALL, y_bed, z_tail], [hw, y_wall, z_bed], PAINT, dict(friction=0.3)),
+        ("Tailgate", [-hw, y_bed, z_tail], [hw, y_wall, z_tail + WALL], PAINT, dict(friction=0.3)),
+        ("BumperFront", [-hw - 0.02, y_base - 0.38, z_hood], [hw + 0.02, y_base - 0.12, z_front], CHROME, SOLID),
+        ("BumperRear", [-hw - 0.02, y_base - 0.38, z_back], [hw + 0.02, y_base - 0.12, z_tail], CHROME, SOLID),
+        ("HeadLampL", [-hw + 0.08, y_hood - 0.2, z_hood], [-hw + 0.38, y_hood - 0.08, z_hood + 0.03], "#F4F1DE", None),
+        ("HeadLampR", [hw - 0.38, y_hood - 0.2, z_hood], [hw - 0.08, y_hood - 0.08, z_hood + 0.03], "#F4F1DE", None),
+        ("TailLampL", [-hw + 0.06, y_wall - 0.2, z_tail - 0.03], [-hw + 0.26, y_wall - 0.06, z_tail], "#6E1010", None),
+        ("TailLampR", [hw - 0.26, y_wall - 0.2, z_tail - 0.03], [hw - 0.06, y_wall - 0.06, z_tail], "#6E1010", None),
     ]
-    parts += extras(n, hw, y_roof, y_hood, y_base, z_front, z_hood, z_cab, z_bed)
+    shapes = [shape(lo, hi, color, paint=color == PAINT) for _, lo, hi, color, _ in body]
+    shapes += extras(n, hw, y_roof, y_hood, y_base, z_front, z_hood, z_cab, z_bed)
+    colliders = [solid(name, lo, hi, **c) for name, lo, hi, _, c in body if c is not None]
+    glass = part("CabGlass", [-hw + 0.06, y_bed, z_bed + 0.06], [hw - 0.06, y_roof - 0.07, z_cab - 0.12], GLASS, True,
+                 transparent=True)
 
     glow_warm, glow_white, glow_red = "#FFF2C0", "#FFFFFF", "#FF2A1A"
     lamp = y_hood - 0.14
     rear_lamp = y_wall - 0.13
+    def glow(name, color, boxes, components=()):
+        return merged(name, [shape(lo, hi, color) for lo, hi in boxes], components=components,
+                      look=dict(emission=color), active=False)
+
     lights = [
-        obj("FrontLights", [comp("Light", type="Point", color=glow_warm, intensity=2, range=18, shadows="None")],
-            [part("GlowL", [-hw + 0.07, lamp - 0.07, z_hood + 0.02], [-hw + 0.39, lamp + 0.07, z_hood + 0.05],
-                  glow_warm, emission=glow_warm),
-             part("GlowR", [hw - 0.39, lamp - 0.07, z_hood + 0.02], [hw - 0.07, lamp + 0.07, z_hood + 0.05],
-                  glow_warm, emission=glow_warm)],
-            active=False),
-        obj("BackLights", children=[
-            part("ReverseL", [-hw + 0.3, rear_lamp - 0.05, z_tail - 0.05], [-hw + 0.42, rear_lamp + 0.05,
-                                                                             z_tail - 0.02],
-                 glow_white, emission=glow_white),
-            part("ReverseR", [hw - 0.42, rear_lamp - 0.05, z_tail - 0.05], [hw - 0.3, rear_lamp + 0.05,
-                                                                            z_tail - 0.02],
-                 glow_white, emission=glow_white)], active=False),
-        obj("StopLights", children=[
-            part("StopL", [-hw + 0.05, rear_lamp - 0.08, z_tail - 0.06], [-hw + 0.27, rear_lamp + 0.08,
-                                                                          z_tail - 0.03],
-                 glow_red, emission=glow_red),
-            part("StopR", [hw - 0.27, rear_lamp - 0.08, z_tail - 0.06], [hw - 0.05, rear_lamp + 0.08,
-                                                                         z_tail - 0.03],
-                 glow_red, emission=glow_red)], active=False),
+        glow("FrontLights", glow_warm, [([-hw + 0.07, lamp - 0.07, z_hood + 0.02], [-hw + 0.39, lamp + 0.07, z_hood + 0.05]),
+                                        ([hw - 0.39, lamp - 0.07, z_hood + 0.02], [hw - 0.07, lamp + 0.07, z_hood + 0.05])],
+             [comp("Light", type="Point", color=glow_warm, intensity=2, range=18, shadows="None")]),
+        glow("BackLights", glow_white,
+             [([-hw + 0.3, rear_lamp - 0.05, z_tail - 0.05], [-hw + 0.42, rear_lamp + 0.05, z_tail - 0.02]),
+              ([hw - 0.42, rear_lamp - 0.05, z_tail - 0.05], [hw - 0.3, rear_lamp + 0.05, z_tail - 0.02])]),
+        glow("StopLights", glow_red,
+             [([-hw + 0.05, rear_lamp - 0.08, z_tail - 0.06], [-hw + 0.27, rear_lamp + 0.08, z_tail - 0.03]),
+              ([hw - 0.27, rear_lamp - 0.08, z_tail - 0.06], [hw - 0.05, rear_lamp + 0.08, z_tail - 0.03])]),
         # Points up: the emitter's forward axis.
         obj("Smoke", [comp("ParticleEmitter", rate=14, lifetime=2.5, speed=1.2, spread=20, size=0.5, endSize=2.2,
                            color="#3C3C3CB0", endColor="#5A5A5A00", gravity=-0.06)],
@@ -225,15 +257,15 @@ def truck(i):
     seat_x = -hw * 0.45
     # Low enough that the roof stays beyond the camera's near plane.
     eye = [seat_x, y_bed + 0.28, seat_z - 0.05]
-    parts += cab_inside(hw, y_bed, y_roof, z_cab, eye, paint)
-    driver = obj("Driver", children=[
-        obj("Torso", [renderer("#3B5B8C")], position=[-hw * 0.45, y_bed + 0.05, seat_z], scale=[0.42, 0.5, 0.28]),
-        obj("Head", [renderer("#E0B89A", "Sphere")], position=[-hw * 0.45, y_bed + 0.42, seat_z],
-            scale=[0.24, 0.26, 0.24]),
+    inside, steering_wheel = cab_inside(hw, y_bed, y_roof, z_cab, eye)
+    shapes += inside
+    driver = merged("Driver", [
+        piece([-hw * 0.45, y_bed + 0.05, seat_z], [0.42, 0.5, 0.28], "#3B5B8C"),
+        piece([-hw * 0.45, y_bed + 0.42, seat_z], [0.24, 0.26, 0.24], "#E0B89A", "Sphere"),
     ])
-    bagage = obj("Bagage", children=[
-        obj("Bag", [renderer("#6B4F2E")], position=[-0.3, y_bed + 0.18, bed_mid + 0.2], scale=[0.7, 0.36, 0.5]),
-        obj("Tarp", [renderer("#3F5A3A")], position=[0.35, y_bed + 0.12, bed_mid - 0.3], scale=[0.6, 0.24, 0.8]),
+    bagage = merged("Bagage", [
+        piece([-0.3, y_bed + 0.18, bed_mid + 0.2], [0.7, 0.36, 0.5], "#6B4F2E"),
+        piece([0.35, y_bed + 0.12, bed_mid - 0.3], [0.6, 0.24, 0.8], "#3F5A3A"),
     ])
     anchors = [
         marker("CargoSpawn", [0, y_bed + 0.01, load_front]),
@@ -263,7 +295,6 @@ def truck(i):
             {"model": f"{name}/WheelRL", "position": [-track, 0, z_axle_r], "radius": r, "handbrake": True},
             {"model": f"{name}/WheelRR", "position": [track, 0, z_axle_r], "radius": r, "handbrake": True},
         ])
-    painted = ["Hood", "Cab", "Roof", "BedFloor", "BedLeft", "BedRight", "Tailgate", "DashTop", "PillarL", "PillarR"]
     player = comp(
         "PlayerCar",
         rulCamPosition=f"{name}/RulCam", bumperCamera=f"{name}/BumperCam", carUiTransform=f"{name}/CarUi",
@@ -274,71 +305,64 @@ def truck(i):
     # as the last step left it, before the wheels push for the next.
     root = obj(name, [
         comp("RigidBody", mass=m),
-        comp("CarUpgrades", cCar=i, cabinList=[f"{name}/{p}" for p in painted]),
+        comp("CarUpgrades", cCar=i, cabinList=[f"{name}/Paintwork"]),
         # Wears the colour the garage saved for it (one material per part).
-        comp("CarPaint", cCar=i, cMatList=[0] * len(painted)),
+        comp("CarPaint", cCar=i, cMatList=[0]),
         player,
         vehicle,
         comp("VehicleSound"),
-    ], parts + lights + [driver, bagage] + anchors + wheels, tag="Player")
+    ], [merged("Paintwork", shapes, paint)] + colliders + [glass, steering_wheel] + lights + [driver, bagage]
+       + anchors + wheels, tag="Player")
     return {"object": root}
 
 
-def cab_inside(hw, y_bed, y_roof, z_cab, eye, paint):
+def cab_inside(hw, y_bed, y_roof, z_cab, eye):
     """What the driver's seat sees: the dashboard with a top in the truck's colour, the
-    windscreen pillars and the mirror, and the steering wheel, which CabSteeringWheel turns
-    about its column. Inside the cab they cast no shadow worth a draw."""
-    inner = dict(castShadows=False)
+    windscreen pillars and the mirror (shapes of the body), and the steering wheel, which
+    CabSteeringWheel turns about its column."""
     x, y, z = eye
     top = y - 0.14
     # A dark rim round a lighter face reads as a ring; the spokes show it turn.
-    wheel = obj("SteeringWheel", [comp("CabSteeringWheel", maxTurn=120)], [
-        obj("Rim", [renderer(TYRE, "Cylinder", **inner)], scale=[0.38, 0.03, 0.38]),
-        obj("Face", [renderer("#4A4D52", "Cylinder", **inner)], position=[0, 0.008, 0], scale=[0.3, 0.02, 0.3]),
-        obj("Spokes", [renderer(TYRE, **inner)], position=[0, 0.02, 0], scale=[0.32, 0.02, 0.05]),
-        obj("Hub", [renderer(CHROME, "Cylinder", **inner)], position=[0, 0.025, 0], scale=[0.1, 0.03, 0.1]),
-    ], position=[x, y - 0.22, z + 0.4], rotation=[-60, 0, 0])
+    wheel = merged("SteeringWheel", [
+        piece([0, 0, 0], [0.38, 0.03, 0.38], TYRE, "Cylinder"),
+        piece([0, 0.008, 0], [0.3, 0.02, 0.3], "#4A4D52", "Cylinder"),
+        piece([0, 0.02, 0], [0.32, 0.02, 0.05], TYRE),
+        piece([0, 0.025, 0], [0.1, 0.03, 0.1], CHROME, "Cylinder"),
+    ], components=[comp("CabSteeringWheel", maxTurn=120)], look=dict(castShadows=False),
+        position=[x, y - 0.22, z + 0.4], rotation=[-60, 0, 0])
     return [
-        part("Dashboard", [-hw + 0.06, y_bed - 0.05, z_cab - 0.34], [hw - 0.06, top, z_cab - 0.02], FRAME, **inner),
-        part("DashTop", [-hw + 0.06, top, z_cab - 0.3], [hw - 0.06, top + 0.03, z_cab - 0.02], paint, **inner),
-        part("PillarL", [-hw + 0.02, y_bed, z_cab - 0.2], [-hw + 0.1, y_roof - 0.07, z_cab - 0.1], paint, **inner),
-        part("PillarR", [hw - 0.1, y_bed, z_cab - 0.2], [hw - 0.02, y_roof - 0.07, z_cab - 0.1], paint, **inner),
-        part("Mirror", [-0.14, y_roof - 0.19, z_cab - 0.2], [0.14, y_roof - 0.1, z_cab - 0.17], FRAME, **inner),
-        wheel,
-    ]
+        shape([-hw + 0.06, y_bed - 0.05, z_cab - 0.34], [hw - 0.06, top, z_cab - 0.02], FRAME),
+        shape([-hw + 0.06, top, z_cab - 0.3], [hw - 0.06, top + 0.03, z_cab - 0.02], FRAME, paint=True),
+        shape([-hw + 0.02, y_bed, z_cab - 0.2], [-hw + 0.1, y_roof - 0.07, z_cab - 0.1], FRAME, paint=True),
+        shape([hw - 0.1, y_bed, z_cab - 0.2], [hw - 0.02, y_roof - 0.07, z_cab - 0.1], FRAME, paint=True),
+        shape([-0.14, y_roof - 0.19, z_cab - 0.2], [0.14, y_roof - 0.1, z_cab - 0.17], FRAME),
+    ], wheel
 
 
 def extras(n, hw, y_roof, y_hood, y_base, z_front, z_hood, z_cab, z_bed):
+    """The shapes that set each truck's silhouette apart."""
     out = []
     for e in n["extras"]:
         if e == "mirrors":
-            for side, sx in (("L", -1), ("R", 1)):
-                out.append(part("Mirror" + side, [sx * hw - 0.09 if sx > 0 else -hw - 0.14, y_roof - 0.45,
-                                                  z_cab - 0.2],
-                                [hw + 0.14 if sx > 0 else -hw + 0.09, y_roof - 0.3, z_cab - 0.15], FRAME))
+            out.append(shape([-hw - 0.14, y_roof - 0.45, z_cab - 0.2], [-hw + 0.09, y_roof - 0.3, z_cab - 0.15], FRAME))
+            out.append(shape([hw - 0.09, y_roof - 0.45, z_cab - 0.2], [hw + 0.14, y_roof - 0.3, z_cab - 0.15], FRAME))
         elif e == "lightbar":
-            out.append(part("LightBar", [-hw + 0.2, y_roof, z_cab - 0.35], [hw - 0.2, y_roof + 0.1, z_cab - 0.2],
-                            FRAME))
-            out.append(part("LightBarLamps", [-hw + 0.25, y_roof + 0.02, z_cab - 0.2],
-                            [hw - 0.25, y_roof + 0.08, z_cab - 0.18], "#FFE9A8"))
+            out.append(shape([-hw + 0.2, y_roof, z_cab - 0.35], [hw - 0.2, y_roof + 0.1, z_cab - 0.2], FRAME))
+            out.append(shape([-hw + 0.25, y_roof + 0.02, z_cab - 0.2], [hw - 0.25, y_roof + 0.08, z_cab - 0.18],
+                             "#FFE9A8"))
         elif e == "rack":
-            for k, z in enumerate((z_cab - 0.25, z_bed + 0.25)):
-                out.append(part(f"RackBar{k}", [-hw + 0.05, y_roof + 0.05, z - 0.03], [hw - 0.05, y_roof + 0.1,
-                                                                                      z + 0.03], CHROME))
-            out.append(part("RackRail", [-hw + 0.05, y_roof + 0.1, z_bed + 0.2], [hw - 0.05, y_roof + 0.13,
-                                                                                  z_cab - 0.2], CHROME))
+            for z in (z_cab - 0.25, z_bed + 0.25):
+                out.append(shape([-hw + 0.05, y_roof + 0.05, z - 0.03], [hw - 0.05, y_roof + 0.1, z + 0.03], CHROME))
+            out.append(shape([-hw + 0.05, y_roof + 0.1, z_bed + 0.2], [hw - 0.05, y_roof + 0.13, z_cab - 0.2], CHROME))
         elif e == "bullbar":
-            out.append(part("BullBar", [-hw + 0.15, y_base - 0.35, z_front], [hw - 0.15, y_hood, z_front + 0.08],
-                            CHROME))
+            out.append(shape([-hw + 0.15, y_base - 0.35, z_front], [hw - 0.15, y_hood, z_front + 0.08], CHROME))
         elif e == "snorkel":
-            out.append(part("Snorkel", [hw - 0.02, y_hood - 0.2, z_cab + 0.05], [hw + 0.1, y_roof, z_cab + 0.17],
-                            FRAME))
+            out.append(shape([hw - 0.02, y_hood - 0.2, z_cab + 0.05], [hw + 0.1, y_roof, z_cab + 0.17], FRAME))
         elif e == "stacks":
-            for side, sx in (("L", -1), ("R", 1)):
+            for sx in (-1, 1):
                 x = sx * (hw + 0.09)
-                out.append(part("Stack" + side, [x - 0.06, y_base, z_bed + 0.02], [x + 0.06, y_roof + 0.45,
-                                                                                   z_bed + 0.14], CHROME,
-                                mesh="Cylinder"))
+                out.append(shape([x - 0.06, y_base, z_bed + 0.02], [x + 0.06, y_roof + 0.45, z_bed + 0.14], CHROME,
+                                 "Cylinder"))
     return out
 
 

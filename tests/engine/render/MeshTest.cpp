@@ -2,6 +2,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshParts.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,60 @@ TEST(MeshLibraryTest, UnknownMeshNameWarnsOnceAndDrawsNothing) {
     EXPECT_NE(warnings[0].find("\"Crate\""), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("no mesh named \"Bx\""), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("Box"), std::string::npos) << "lists the known names: " << warnings[0];
+}
+
+// A vehicle's rigid parts as one mesh: each primitive placed as a child object would be,
+// painted parts marked for the renderer's colour, equal part lists sharing one mesh.
+TEST(MeshPartsTest, PartsMergeIntoOneSharedMeshWithThePaintMarked) {
+    const Color trim{0, 0, 1, 1};
+    std::vector<MeshPart> parts(2);
+    parts[0].position = {2, 0, 0};
+    parts[0].scale = {2, 1, 1};
+    parts[0].color = trim;
+    parts[1].mesh = "Cylinder";
+    parts[1].rotation = {0, 0, 90};  // the axis along x, as a wheel's
+    parts[1].scale = {1, 4, 1};
+    parts[1].paint = true;
+    std::string error;
+    const std::string name = MeshParts::Build(parts, &error);
+    EXPECT_EQ(error, "");
+    const auto mesh = MeshLibrary::Find(name);
+    ASSERT_TRUE(mesh);
+    const size_t boxVertices = MeshLibrary::Find("Box")->vertexCount();
+    ASSERT_EQ(mesh->vertexCount(), boxVertices + MeshLibrary::Find("Cylinder")->vertexCount());
+    EXPECT_EQ(mesh->Validate(), "");
+    EXPECT_NEAR(mesh->bounds.min.x, -2, 1e-4f) << "the cylinder lies along x";
+    EXPECT_NEAR(mesh->bounds.max.x, 3, 1e-4f) << "the box moved and stretched";
+    EXPECT_NEAR(mesh->bounds.max.y, 0.5f, 1e-4f);
+    ASSERT_EQ(mesh->colors.size(), mesh->vertexCount());
+    EXPECT_EQ(mesh->colors.front(), (Color{0, 0, 1, 0})) << "trim keeps its colour";
+    EXPECT_EQ(mesh->colors.back(), (Color{1, 1, 1, 1})) << "paint takes the renderer's";
+
+    EXPECT_EQ(MeshParts::Build(parts, nullptr), name) << "equal parts, one mesh";
+    parts[0].color = {0, 1, 0, 1};
+    EXPECT_NE(MeshParts::Build(parts, nullptr), name);
+
+    // A part naming no mesh is left out and named; with no part left there is no mesh.
+    parts[1].mesh = "Cylindre";
+    const std::string partial = MeshParts::Build(parts, &error);
+    EXPECT_NE(error.find("part 1 names no mesh \"Cylindre\""), std::string::npos) << error;
+    ASSERT_TRUE(MeshLibrary::Find(partial));
+    EXPECT_EQ(MeshLibrary::Find(partial)->vertexCount(), boxVertices);
+    parts.resize(1);
+    parts[0].mesh = "Bx";
+    error.clear();
+    EXPECT_EQ(MeshParts::Build(parts, &error), "");
+    EXPECT_NE(error.find("Bx"), std::string::npos) << error;
+
+    // On an object, its renderer draws the merged mesh.
+    World world;
+    Object* o = world.CreateObject("Car");
+    o->SetActive(false);
+    auto* r = o->AddComponent<MeshRenderer>();
+    o->AddComponent<MeshParts>()->parts = {MeshPart{}, MeshPart{"Sphere", {0, 1, 0}}};
+    o->SetActive(true);
+    ASSERT_TRUE(r->sharedMesh());
+    EXPECT_EQ(r->sharedMesh()->bounds.max.y, 1.5f);
 }
 
 }  // namespace

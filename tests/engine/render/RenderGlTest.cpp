@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Halo.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshParts.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/PostProcessVolume.h"
@@ -275,6 +276,35 @@ TEST_F(RenderGl, StaticBatchesDrawTheSamePictureInFewCalls) {
     EXPECT_GT(c.r, 150);
     EXPECT_GT(c.g, 150);
     EXPECT_LT(c.b, 100);
+}
+
+// One renderer, one draw: its colour paints the painted part, the trim keeps its own.
+TEST_F(RenderGl, MergedPartsTakeThePaintAndKeepTheTrimInOneDraw) {
+    QualitySettings::Get().shadows = ShadowQuality::Disable;
+    AddSettings()->fog = false;
+    Camera* cam = AddCamera({0, 0, -6}, {0, 0, 0});
+    Frames(0);
+    const int empty = renderer_->stats().drawCalls;  // the sky
+    Object* o = world_->CreateObject("Car");
+    o->SetActive(false);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->color = {1, 0, 0, 1};
+    r->unlit = true;
+    auto* parts = o->AddComponent<MeshParts>();
+    parts->parts.resize(2);
+    parts->parts[0].position = {-1, 0, 0};
+    parts->parts[0].paint = true;
+    parts->parts[1].position = {1, 0, 0};
+    parts->parts[1].color = {0, 0, 1, 1};
+    o->SetActive(true);
+    const PixelBuffer p = Frames(0, "merged_parts");
+    EXPECT_EQ(renderer_->stats().drawCalls, empty + 1);
+    const glm::u8vec4 paint = PixelAt(p, *cam, {-1, 0, -0.5f});
+    const glm::u8vec4 trim = PixelAt(p, *cam, {1, 0, -0.5f});
+    EXPECT_GT(paint.r, 200);
+    EXPECT_LT(paint.b, 40);
+    EXPECT_LT(trim.r, 40);
+    EXPECT_GT(trim.b, 200);
 }
 
 TEST_F(RenderGl, ProjectedPointsLandOnWhatIsDrawn) {

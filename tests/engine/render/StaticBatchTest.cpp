@@ -49,12 +49,13 @@ TEST_F(StaticBatchTest, ColoursMergeIntoVertexColoursInWorldSpace) {
     EXPECT_EQ(b.bounds.min, Vec3(-0.5f, -0.5f, -1));
 }
 
-// A mesh's own vertex colours are multiplied by the renderer's.
-TEST_F(StaticBatchTest, MeshColoursTimesRendererColour) {
+// A mesh's own vertex colours are multiplied by the renderer's as far as their alpha says
+// (paint 1, trim 0), as the shader does for a renderer drawn on its own.
+TEST_F(StaticBatchTest, MeshColoursTimesRendererColourByTheirTint) {
     render::Mesh m;
-    m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-    m.indices = {0, 2, 1};
-    m.colors = {{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 0, 0, 1}};
+    m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    m.indices = {0, 2, 1, 1, 2, 3};
+    m.colors = {{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 0, 0, 0}, {1, 1, 1, 0.5f}};
     ASSERT_TRUE(render::MeshLibrary::Register("test/coloured", m));
     Add({0, 0, 0}, {0.5f, 1, 1, 1})->mesh = "test/coloured";
     const auto batches = BuildStaticBatches(all, 64);
@@ -62,7 +63,8 @@ TEST_F(StaticBatchTest, MeshColoursTimesRendererColour) {
     const auto& v = batches[0].vertices;
     EXPECT_EQ(v[0].color, glm::u8vec4(128, 255, 255, 255));
     EXPECT_EQ(v[1].color, glm::u8vec4(64, 128, 128, 255));
-    EXPECT_EQ(v[2].color, glm::u8vec4(128, 0, 0, 255));
+    EXPECT_EQ(v[2].color, glm::u8vec4(255, 0, 0, 255)) << "untinted trim keeps its colour";
+    EXPECT_EQ(v[3].color, glm::u8vec4(191, 255, 255, 255)) << "half tinted";
 }
 
 TEST_F(StaticBatchTest, ShadowFlagsLayersLookAndCellsSplitBatches) {

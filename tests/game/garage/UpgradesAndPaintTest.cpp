@@ -30,8 +30,8 @@ protected:
         for (auto& t : upgrades->textList) out.push_back(t->color == upgrades->selectedColor);
         return out;
     }
-    eng::Color Hood(int32_t car) const {
-        return Obj("Car" + std::to_string(car + 1) + "/Hood")->GetComponent<eng::MeshRenderer>()->color;
+    eng::Color Paint(int32_t car) const {
+        return Obj("Car" + std::to_string(car + 1) + "/Paintwork")->GetComponent<eng::MeshRenderer>()->color;
     }
     eng::Color Palette(int32_t i) const { return GarageSettings::garageSceneSettings->upgrColorList[static_cast<size_t>(i)].ToColor(); }
     std::string ColorButton(int32_t i) const { return std::string(kColor) + "/" + std::to_string(i); }
@@ -119,7 +119,7 @@ TEST_F(UpgradesTest, PaintTabMarksTheSavedColourOnADisabledApplyButton) {
     for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(Marked(i), i == 4) << i;
     EXPECT_EQ(Label(std::string(kColor) + "/BtnUColor/Price"), GameLocalization::GetCL(127));
     EXPECT_FALSE(Press(std::string(kColor) + "/BtnUColor"));
-    EXPECT_EQ(Hood(4), Palette(4));
+    EXPECT_EQ(Paint(4), Palette(4));
     // Each colour button wears its palette colour.
     EXPECT_EQ(Obj(ColorButton(9))->GetComponent<eng::Image>()->color, Palette(9));
 }
@@ -128,7 +128,7 @@ TEST_F(UpgradesTest, TappingPreviewsApplyingStoresAndMoneyStays) {
     OpenUpgrades(4);
     Tab("BtnL");
     ASSERT_TRUE(Press(ColorButton(9)));
-    EXPECT_EQ(Hood(4), Palette(9));
+    EXPECT_EQ(Paint(4), Palette(9));
     EXPECT_TRUE(Marked(9));
     EXPECT_FALSE(Marked(4));
     EXPECT_EQ(Label(std::string(kColor) + "/BtnUColor/Price"), "T$0");
@@ -141,7 +141,7 @@ TEST_F(UpgradesTest, TappingPreviewsApplyingStoresAndMoneyStays) {
     EXPECT_EQ(Label(std::string(kColor) + "/BtnUColor/Price"), GameLocalization::GetCL(127));
     EXPECT_FALSE(Press(std::string(kColor) + "/BtnUColor"));
     // Only truck 4 changed.
-    EXPECT_EQ(Hood(3), Palette(3));
+    EXPECT_EQ(Paint(3), Palette(3));
 }
 
 TEST_F(UpgradesTest, LeavingThePaintTabUnappliedBringsTheSavedColourBack) {
@@ -155,7 +155,7 @@ TEST_F(UpgradesTest, LeavingThePaintTabUnappliedBringsTheSavedColourBack) {
         Tab("BtnL");
         ASSERT_TRUE(Press(ColorButton(11)));
         ASSERT_TRUE(Press(ColorButton(0)));
-        EXPECT_EQ(Hood(6), Palette(0));
+        EXPECT_EQ(Paint(6), Palette(0));
         if (std::string(c.leave) == "back") {
             ASSERT_TRUE(Press("Canvas/BtnB"));
             Run(0.3f);
@@ -163,7 +163,7 @@ TEST_F(UpgradesTest, LeavingThePaintTabUnappliedBringsTheSavedColourBack) {
             Tab(c.leave);
         }
         EXPECT_FALSE(Active(kColor));
-        EXPECT_EQ(Hood(6), Palette(2));
+        EXPECT_EQ(Paint(6), Palette(2));
         EXPECT_EQ(GameSaver::GetCarColor(6), 2);
     }
 }

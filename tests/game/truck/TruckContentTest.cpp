@@ -1,5 +1,6 @@
 // The shipped trucks and cargo loads: what the game code and the tests rely on.
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/missions/Cargo.h"
@@ -124,15 +125,30 @@ TEST_F(TruckContentTest, TheCabHasADashboardPillarsAMirrorAndAWheelThatSteers) {
         LoadGround(truck, 0);
         eng::Object* t = PlayerCar::playerCarGo.get();
         ASSERT_TRUE(t);
-        const eng::Color paint = t->FindChild("Cab")->GetComponent<eng::MeshRenderer>()->color;
-        for (const char* name : {"Dashboard", "DashTop", "PillarL", "PillarR", "Mirror"})
-            EXPECT_TRUE(t->FindChild(name) && t->FindChild(name)->GetComponent<eng::MeshRenderer>()) << name;
-        for (const char* name : {"DashTop", "PillarL", "PillarR"})
-            EXPECT_EQ(t->FindChild(name)->GetComponent<eng::MeshRenderer>()->color, paint) << name;
+        const eng::Vec3 eye = t->transform().InverseTransformPoint(PlayerCar::playerCar->rulCamPosition->transform().position());
+        // The cab's inside is part of the body's one mesh (truck-local): ahead of the eye,
+        // between the cab's sill and the roof, painted parts on both sides (pillars, the
+        // dashboard's top) and a dark dashboard below the eye.
+        const auto* body = t->FindChild("Paintwork")->GetComponent<eng::MeshRenderer>();
+        ASSERT_TRUE(body && body->sharedMesh());
+        const eng::render::Mesh& m = *body->sharedMesh();
+        int paintedLeft = 0, paintedRight = 0, dark = 0;
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            const eng::Vec3 p = m.positions[i] - eye;
+            if (p.z < 0.1f || p.z > 1.3f || p.y < -0.25f || p.y > 0.1f) continue;
+            if (m.colors[i].a < 0.5f) {
+                dark += p.y < -0.1f;
+            } else {
+                paintedLeft += p.x < -0.3f;
+                paintedRight += p.x > 0.3f;
+            }
+        }
+        EXPECT_GT(paintedLeft, 0);
+        EXPECT_GT(paintedRight, 0);
+        EXPECT_GT(dark, 0);
         eng::Object* wheel = t->FindChild("SteeringWheel");
         ASSERT_TRUE(wheel);
         const eng::Transform& tt = t->transform();
-        const eng::Vec3 eye = tt.InverseTransformPoint(PlayerCar::playerCar->rulCamPosition->transform().position());
         const eng::Vec3 at = tt.InverseTransformPoint(wheel->transform().position());
         EXPECT_GT(at.z, eye.z + 0.3f) << "in front of the driver";
         EXPECT_LT(at.y, eye.y - 0.15f) << "below the eye";
