@@ -21,13 +21,15 @@ struct EnumNames<TextAlignment> {
     };
 };
 
-// A label. `text` is UTF-8; '\n' breaks lines.
+// A label. `text` is UTF-8; '\n' breaks lines, and with `wrap` so does the rectangle's width
+// (for messages whose length the language decides).
 class Text : public Component {
 public:
     std::string text;
     int32_t fontSize = 14;
     Color color;
     TextAlignment alignment = TextAlignment::UpperLeft;
+    bool wrap = false;
 };
 
 }  // namespace eng

@@ -37,6 +37,7 @@ void RegisterUiTypes() {
         f.Field("fontSize", &Text::fontSize);
         f.Field("color", &Text::color);
         f.Field("alignment", &Text::alignment);
+        f.Field("wrap", &Text::wrap);
     });
     RegisterComponent<Image>("Image", [](TypeBuilder<Image>& f) {
         f.Field("color", &Image::color);

@@ -42,15 +42,34 @@ struct Line {
     float width = 0;
 };
 
-// Glyphs of every line with the pen starting at x = 0 on a baseline at y = 0.
-void PlaceLines(GlyphAtlas& atlas, std::string_view utf8, float fontSize, std::vector<PlacedGlyph>& glyphs,
-                std::vector<Line>& lines) {
+// A line may break before an ideograph as well as after a space (Chinese has no spaces).
+bool BreaksBefore(char32_t cp) { return (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF); }
+
+// Glyphs of every line with the pen starting at x = 0 on a baseline at y = 0; with a
+// `wrapWidth` over 0, a line that would grow past it breaks at its last chance to.
+void PlaceLines(GlyphAtlas& atlas, std::string_view utf8, float fontSize, float wrapWidth,
+                std::vector<PlacedGlyph>& glyphs, std::vector<Line>& lines) {
     thread_local std::vector<char32_t> codes;
     DecodeUtf8(utf8, codes);
     glyphs.clear();
     lines.assign(1, Line{});
     float x = 0;
     const Glyph* previous = nullptr;
+    // The last place the current line may break: its width there, and where the rest starts.
+    struct Break {
+        size_t glyph = 0;
+        float width = 0, restX = 0;
+        bool any = false;
+    } chance;
+    auto wrap = [&] {
+        if (wrapWidth <= 0 || x <= wrapWidth || !chance.any) return;
+        lines.back().width = chance.width;
+        lines.back().count = chance.glyph - lines.back().first;
+        lines.push_back({chance.glyph, 0, 0});
+        for (size_t i = chance.glyph; i < glyphs.size(); ++i) glyphs[i].min.x -= chance.restX, glyphs[i].max.x -= chance.restX;
+        x -= chance.restX;
+        chance = {};
+    };
     auto advance = [&](char32_t cp) {
         const Glyph& g = atlas.Get(cp);
         if (previous) x += atlas.Kerning(*previous, g) * fontSize;
@@ -67,13 +86,18 @@ void PlaceLines(GlyphAtlas& atlas, std::string_view utf8, float fontSize, std::v
             lines.push_back({glyphs.size(), 0, 0});
             x = 0;
             previous = nullptr;
+            chance = {};
             continue;
         }
-        if (cp == '\t') {
-            for (int i = 0; i < kTabSpaces; ++i) advance(' ');
+        if (cp == ' ' || cp == '\t') {
+            const float before = x;
+            for (int i = 0, n = cp == ' ' ? 1 : kTabSpaces; i < n; ++i) advance(' ');
+            chance = {glyphs.size(), before, x, true};
             continue;
         }
+        if (BreaksBefore(cp) && x > 0) chance = {glyphs.size(), x, x, true};
         advance(cp);
+        wrap();
     }
     lines.back().width = x;
     lines.back().count = glyphs.size() - lines.back().first;
@@ -82,9 +106,9 @@ void PlaceLines(GlyphAtlas& atlas, std::string_view utf8, float fontSize, std::v
 }  // namespace
 
 void LayoutText(GlyphAtlas& atlas, std::string_view utf8, float fontSize, TextAlignment alignment, Vec2 rectMin,
-                Vec2 rectMax, TextShape& out) {
+                Vec2 rectMax, TextShape& out, bool wrap) {
     thread_local std::vector<Line> lines;
-    PlaceLines(atlas, utf8, fontSize, out.glyphs, lines);
+    PlaceLines(atlas, utf8, fontSize, wrap ? rectMax.x - rectMin.x : 0.0f, out.glyphs, lines);
     const float lineHeight = atlas.lineHeight() * fontSize;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     float top = rectMax.y;

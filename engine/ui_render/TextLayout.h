@@ -1,7 +1,9 @@
 #pragma once
-// Places a label's glyphs in its rectangle: UTF-8, '\n' breaks lines, no wrapping (a
-// line longer than the rectangle runs over its sides, evenly for centred text). The
-// font size is the em size in the rectangle's units. Everything is y up.
+// Places a label's glyphs in its rectangle: UTF-8, '\n' breaks lines. Without `wrap` a line
+// longer than the rectangle runs over its sides (evenly for centred text); with it, the
+// line breaks after its last space (or before an ideograph) that fits, and only a word
+// wider than the rectangle runs over. The font size is the em size in the rectangle's
+// units. Everything is y up.
 #include "engine/math/Math.h"
 #include "engine/ui/Text.h"
 #include "engine/ui_render/GlyphAtlas.h"
@@ -23,7 +25,7 @@ struct TextShape {
 };
 
 void LayoutText(GlyphAtlas& atlas, std::string_view utf8, float fontSize, TextAlignment alignment, Vec2 rectMin,
-                Vec2 rectMax, TextShape& out);
+                Vec2 rectMax, TextShape& out, bool wrap = false);
 // The size the text takes: its widest line, and its lines' height.
 Vec2 MeasureText(GlyphAtlas& atlas, std::string_view utf8, float fontSize);
 

@@ -137,7 +137,7 @@ private:
 
     void Label(const UiRect& r, const Text& text, float alpha) {
         thread_local TextShape shape;
-        LayoutText(atlas_, text.text, static_cast<float>(text.fontSize), text.alignment, r.min, r.max, shape);
+        LayoutText(atlas_, text.text, static_cast<float>(text.fontSize), text.alignment, r.min, r.max, shape, text.wrap);
         const Color c = Multiply(text.color, {1, 1, 1, 1}, alpha);
         for (const PlacedGlyph& g : shape.glyphs) {
             const Vec2 a(g.atlasPos), s(g.atlasSize);

@@ -5,13 +5,16 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/services/Services.h"
+#include "engine/ui_render/UiLayout.h"
 #include "game/MyLocalization/GameLocalization.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MyGameManager.h"
 #include "game/truck/CameraModeSwitch.h"
+#include "game/truck/MobileControlsBinder.h"
 #include "game/ui/CarHud.h"
 #include "game/ui/PanelFader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,7 +50,13 @@ void FaceCamera::OnLateUpdate() {
 
 // ---------------------------------------------------------------- CameraHud
 
-void CameraHud::OnStart() { cameras_ = world().FindObjectOfType<CameraModeSwitch>(); }
+void CameraHud::OnStart() {
+    cameras_ = world().FindObjectOfType<CameraModeSwitch>();
+    if (auto* rt = viewName ? viewName->GetComponent<eng::RectTransform>() : nullptr) {
+        viewNameAnchor_ = rt->anchorMin;
+        viewNameHome_ = rt->anchoredPosition;
+    }
+}
 
 void CameraHud::OnLateUpdate() {
     if (!cameras_) cameras_ = world().FindObjectOfType<CameraModeSwitch>();
@@ -70,26 +79,54 @@ void CameraHud::OnLateUpdate() {
     const CarHud* hud = CarHud::carUI.get();
     const bool inside = hud && !ShowsTruckHud(view);
     SetActive(strip, inside);
-    if (!inside) return;
-    SetText(stripSpeed, hud->textSpeed);
-    SetText(stripFuel, hud->textfuel);
-    SetText(stripHp, hud->textHp);
-    SetText(stripTime, hud->textTime);
-    SetText(stripCargo, hud->textCargo);
-    SetText(stripHealth, hud->textHealth);
-    SetActive(stripTimeItem, hud->panelTime && hud->panelTime->activeSelf());
-    SetActive(stripCargoItem, hud->panelCargo && hud->panelCargo->activeSelf());
-    SetActive(stripHealthItem, hud->panelHealth && hud->panelHealth->activeSelf());
-    // The figures shown, side by side from the left, and the strip around them.
-    constexpr float kPad = 18, kGap = 10;
-    float x = kPad;
+    if (inside) {
+        SetText(stripSpeed, hud->textSpeed);
+        SetText(stripFuel, hud->textfuel);
+        SetText(stripHp, hud->textHp);
+        SetText(stripTime, hud->textTime);
+        SetText(stripCargo, hud->textCargo);
+        SetText(stripHealth, hud->textHealth);
+        SetActive(stripTimeItem, hud->panelTime && hud->panelTime->activeSelf());
+        SetActive(stripCargoItem, hud->panelCargo && hud->panelCargo->activeSelf());
+        SetActive(stripHealthItem, hud->panelHealth && hud->panelHealth->activeSelf());
+        LayOutStrip();
+    }
+    PlaceViewName(inside);
+}
+
+void CameraHud::LayOutStrip() {
+    auto* stripRt = strip ? strip->GetComponent<eng::RectTransform>() : nullptr;
+    if (!stripRt) return;
+    // The screen's width in interface units, less what stands right of the strip.
+    const glm::ivec2 screen = eng::Camera::screenSize();
+    float room = static_cast<float>(screen.x) / eng::UiLayout::ScreenScale(screen) - stripRt->anchoredPosition.x;
+    if (auto* before = stripBefore ? stripBefore->GetComponent<eng::RectTransform>() : nullptr)
+        room -= before->sizeDelta.x - before->anchoredPosition.x + kStripGap;
+    // The figures shown, side by side from the left; one that would pass the room starts a row.
+    float x = kStripPad, widest = 0, rowHeight = 0;
+    int rows = 1;
     for (eng::Object* item : strip->children()) {
         auto* rt = item->GetComponent<eng::RectTransform>();
         if (!rt || !item->activeSelf()) continue;
-        rt->anchoredPosition.x = x;
-        x += rt->sizeDelta.x + kGap;
+        rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+        if (x > kStripPad && x + rt->sizeDelta.x + kStripPad > room) {
+            widest = std::max(widest, x - kStripGap);
+            x = kStripPad;
+            ++rows;
+        }
+        rt->anchoredPosition = {x, -kStripRowGap - static_cast<float>(rows - 1) * (rowHeight + kStripRowGap)};
+        x += rt->sizeDelta.x + kStripGap;
     }
-    if (auto* rt = strip->GetComponent<eng::RectTransform>()) rt->sizeDelta.x = x - kGap + kPad;
+    widest = std::max(widest, x - kStripGap);
+    stripRt->sizeDelta = {widest + kStripPad, static_cast<float>(rows) * (rowHeight + kStripRowGap) + kStripRowGap};
+}
+
+void CameraHud::PlaceViewName(bool belowStrip) {
+    auto* rt = viewName ? viewName->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rt) return;
+    const auto* s = belowStrip && strip ? strip->GetComponent<eng::RectTransform>() : nullptr;
+    rt->anchorMin = rt->anchorMax = s ? eng::Vec2(0.5f, 1) : viewNameAnchor_;
+    rt->anchoredPosition = s ? eng::Vec2(0, s->anchoredPosition.y - s->sizeDelta.y - kViewNameGap) : viewNameHome_;
 }
 
 // ---------------------------------------------------------------- PanelDetails
@@ -225,9 +262,13 @@ void Describe(const eng::KeyMap& map, bool gamepad, std::string& keys, std::stri
 void ControlsHint::OnLateUpdate() {
     const eng::InputRouter* input = eng::InputRouter::Current();
     if (left_ < 0) {
-        // The first drive of the run on a desktop (phones have the controls under their thumbs).
+        // The first drive of the run on a desktop (phones have the controls under their thumbs),
+        // unless the on-screen wheel is chosen: it steers with the pointer, where the hint would stand.
         const Mission* m = Mission::cMission.get();
-        if (shown || !input || eng::Services::device().IsMobile() || !m || !m->activeM || world().time().timeScale < 0.5f)
+        const MobileControlsBinder* touch = MobileControlsBinder::mobileButtons.get();
+        const bool wheel = touch && touch->steeringWheel && touch->steeringWheel->activeInHierarchy();
+        if (shown || !input || eng::Services::device().IsMobile() || wheel || !m || !m->activeM ||
+            world().time().timeScale < 0.5f)
             return;
         shown = true;
         left_ = kSeconds;

@@ -3,6 +3,7 @@
 //   FaceCamera     turns the truck's HUD panel toward the camera, so it reads from every view
 //   CameraHud      the camera's view name for a moment after each switch, and the truck's
 //                  readouts as a screen strip in the views where its own HUD is out of sight
+//                  (in rows, when one row would run into what stands right of it)
 //   PanelDetails   the briefing's time limit, distance and cargo count, the failed panel's
 //                  reason, and the boosts already chosen
 //   ControlsHint   on a desktop, the keys (or gamepad buttons) that drive, for a few seconds
@@ -35,6 +36,10 @@ public:
     eng::Ref<eng::Object> strip;
     eng::Ref<eng::Text> stripSpeed, stripFuel, stripHp, stripTime, stripCargo, stripHealth;
     eng::Ref<eng::Object> stripTimeItem, stripCargoItem, stripHealthItem;
+    // Top-right anchored, on the strip's height (the minimap): the strip ends left of it.
+    eng::Ref<eng::Object> stripBefore;
+    static constexpr float kStripPad = 18, kStripGap = 12, kStripRowGap = 4;
+    static constexpr float kViewNameGap = 10;  // between the strip and the name below it
 
     void OnStart() override;
     void OnLateUpdate() override;
@@ -42,7 +47,13 @@ public:
     static bool ShowsTruckHud(int32_t view) { return view == 0 || view == 1; }
 
 private:
+    void LayOutStrip();
+    // The view name sits where the scene put it (under the top row), or with the strip in
+    // view centred under the strip, clear of the hints at the screen's sides.
+    void PlaceViewName(bool belowStrip);
+
     eng::Ref<CameraModeSwitch> cameras_;
+    eng::Vec2 viewNameAnchor_{0}, viewNameHome_{0};
     int32_t lastView_ = -1;
     float nameLeft_ = 0;  // seconds of real time the name still shows
 };

@@ -183,10 +183,12 @@ def hud():
                         comp("Text", text="T$0", fontSize=32, color="#FFD34D", alignment="MiddleLeft"),
                         comp("CanvasGroup"), comp("AudioSource", clip="Buy", playOnAwake=False)], active=False),
         # Hints come up between the thumbs, clear of the HUD over the truck.
-        obj("Bubble", [rect((0.5, 0), (-20, 215), (580, 88)), comp("Image", color="#FFFFFFE6", sprite="Round"),
+        # Two lines' room: a long hint wraps rather than running under the controls.
+        obj("Bubble", [rect((0.5, 0), (32, 215), (430, 96)), comp("Image", color="#FFFFFFE6", sprite="Round"),
                        comp("CanvasGroup")],
-            [obj("BubbleText", [rect(stretch=True),
-                                comp("Text", text="", fontSize=24, color="#1E2B3A", alignment="MiddleCenter")])],
+            [obj("BubbleText", [rect((0.5, 0.5), (0, 0), (400, 96)),
+                                comp("Text", text="", fontSize=22, color="#1E2B3A", alignment="MiddleCenter",
+                                     wrap=True)])],
             active=False),
         view_name(),
         hud_strip(),
@@ -204,23 +206,26 @@ def icon_image(name, icon, anchor, pos, size, color="#FFFFFF", **keys):
 
 
 def view_name():
-    # The camera button says which view it went to, for a moment (CameraHud).
-    return obj("ViewName", [rect((0, 1), (TOP_SIDE, -136), (260, 50)), comp("Image", color=PLATE, sprite="Pill"),
+    # The camera button says which view it went to, for a moment, under the top row or
+    # under the readouts' strip (CameraHud).
+    return obj("ViewName", [rect((0, 1), (TOP_SIDE + 170, -132), (340, 50), (0.5, 1)),
+                            comp("Image", color=PLATE, sprite="Pill"),
                             comp("CanvasGroup")],
                [obj("Text", [rect(stretch=True),
-                             comp("Text", text="", fontSize=26, color="#FFFFFF", alignment="MiddleCenter")])],
+                             comp("Text", text="", fontSize=24, color="#FFFFFF", alignment="MiddleCenter")])],
                active=False)
 
 
 # The truck's readouts in the order they show; the mission's gauges come and go.
-READOUTS = [("Speed", "speed", "#FFFFFF", 150), ("Fuel", "fuel", "#FFD34D", 104), ("Hp", "health", "#FF6B6B", 104),
-            ("Cargo", "cargo", "#E0B27A", 104), ("Time", "timer", "#7FC8FF", 112),
-            ("Health", "cargo_health", "#C8A2FF", 104)]
+# Each wide enough for its longest figure ("188 km/h", "100%", "10:00").
+READOUTS = [("Speed", "speed", "#FFFFFF", 162), ("Fuel", "fuel", "#FFD34D", 116), ("Hp", "health", "#FF6B6B", 116),
+            ("Cargo", "cargo", "#E0B27A", 116), ("Time", "timer", "#7FC8FF", 116),
+            ("Health", "cargo_health", "#C8A2FF", 116)]
 
 
 def readout(name, icon, color, width, font, height, active=True):
-    # An icon beside its figure; `width` of the reference units.
-    return obj(name, [rect((0, 0.5), (0, 0), (width, height), (0, 0.5))], [
+    # An icon beside its figure; `width` of the reference units, placed by CameraHud.
+    return obj(name, [rect((0, 1), (0, 0), (width, height), (0, 1))], [
         icon_image("Icon", icon, (0, 0.5), (0, 0), (height * 0.62, height * 0.62), color, ),
         obj("Text", [rect((0, 0.5), (height * 0.68, 0), (width - height * 0.68, height), (0, 0.5)),
                      comp("Text", text="", fontSize=font, color="#FFFFFF", alignment="MiddleLeft")]),
@@ -229,9 +234,9 @@ def readout(name, icon, color, width, font, height, active=True):
 
 def hud_strip():
     # In the driver's seat and bumper views the truck's own HUD is out of sight: the same
-    # readouts across the top of the screen (CameraHud lays out the ones shown).
+    # readouts under the top row, left of the minimap (CameraHud lays out the ones shown).
     items = [readout(f"Strip{n}", icon, color, width, 26, 52) for n, icon, color, width in READOUTS]
-    return obj("HudStrip", [rect((0.5, 1), (0, -132), (680, 60)), comp("Image", color=PLATE, sprite="Pill")],
+    return obj("HudStrip", [rect((0, 1), (TOP_SIDE, -132), (680, 60), (0, 1)), comp("Image", color=PLATE, sprite="Pill")],
                items, active=False)
 
 
@@ -241,18 +246,20 @@ def camera_hud():
                 stripSpeed=f"{s}/StripSpeed/Text:Text", stripFuel=f"{s}/StripFuel/Text:Text",
                 stripHp=f"{s}/StripHp/Text:Text", stripTime=f"{s}/StripTime/Text:Text",
                 stripCargo=f"{s}/StripCargo/Text:Text", stripHealth=f"{s}/StripHealth/Text:Text",
-                stripTimeItem=f"{s}/StripTime", stripCargoItem=f"{s}/StripCargo", stripHealthItem=f"{s}/StripHealth")
+                stripTimeItem=f"{s}/StripTime", stripCargoItem=f"{s}/StripCargo", stripHealthItem=f"{s}/StripHealth",
+                stripBefore="Canvas/MiniMap")
 
 
 def controls_hint():
-    # Desktop only, the first drive of a run: which keys drive (ControlsHint fills it).
-    return obj("ControlsHint", [rect((0, 0), (SIDE, 220), (330, 290)), comp("Image", color=PLATE, sprite="Round"),
+    # Desktop only, the first drive of a run: which keys drive (ControlsHint fills it), in
+    # the left column above the arrows, the columns wide enough for the longest language.
+    return obj("ControlsHint", [rect((0, 0), (SIDE, 220), (380, 270)), comp("Image", color=PLATE, sprite="Round"),
                                 comp("CanvasGroup", blocksRaycasts=False)], [
-        label("Title", "Controls", (0.5, 1), (0, -12), (300, 36), 24, "#FFD34D"),
-        obj("Keys", [rect((0, 1), (14, -54), (160, 220), (0, 1)),
-                     comp("Text", text="", fontSize=19, color="#FFFFFF", alignment="UpperLeft")]),
-        obj("Actions", [rect((0, 1), (180, -54), (140, 220), (0, 1)),
-                        comp("Text", text="", fontSize=19, color="#C8D2DC", alignment="UpperLeft")]),
+        label("Title", "Controls", (0.5, 1), (0, -10), (340, 34), 24, "#FFD34D"),
+        obj("Keys", [rect((0, 1), (14, -50), (120, 210), (0, 1)),
+                     comp("Text", text="", fontSize=18, color="#FFFFFF", alignment="UpperLeft")]),
+        obj("Actions", [rect((0, 1), (140, -50), (226, 210), (0, 1)),
+                        comp("Text", text="", fontSize=18, color="#C8D2DC", alignment="UpperLeft")]),
     ], active=False)
 
 

@@ -104,6 +104,37 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheRectangle) {
     }
 }
 
+TEST_F(TextTest, WrappedLinesBreakAtSpacesOrIdeographsAndStayInsideTheWidth) {
+    const float size = 20;
+    struct Case {
+        const char* what;
+        std::string text;
+        float width;
+        bool wrap;
+        int lines;
+        bool fits = true;  // every line inside the width
+    };
+    const float word = MeasureText(atlas, "cargo", size).x;
+    const Case cases[] = {
+        {"unwrapped", "cargo cargo cargo", word * 1.5f, false, 1, false},
+        {"a word a line", "cargo cargo cargo", word * 1.5f, true, 3},
+        {"two words fit", "cargo cargo cargo", word * 2.6f, true, 2},
+        {"breaks kept", "cargo\ncargo cargo", word * 2.6f, true, 2},
+        {"a long word runs over", "cargocargo cargo", word * 1.5f, true, 2, false},
+        {"Chinese", "运送货物运送货物", size * 4.5f, true, 2},
+        {"Cyrillic", "груз груз груз груз", MeasureText(atlas, "груз груз", size).x + 1, true, 2},
+    };
+    TextShape shape;
+    for (const Case& c : cases) {
+        LayoutText(atlas, c.text, size, TextAlignment::UpperLeft, Vec2(0), Vec2(c.width, 100), shape, c.wrap);
+        EXPECT_EQ(shape.lineCount, c.lines) << c.what;
+        if (c.fits) {
+            EXPECT_LE(shape.size.x, c.width) << c.what;
+        }
+        for (const PlacedGlyph& g : shape.glyphs) EXPECT_GE(g.min.x, -0.1f * size) << c.what << ": every line starts at the left";
+    }
+}
+
 TEST(GlyphAtlasGrowth, GrowsTallerOnDemandAndReportsWhatChanged) {
     GlyphAtlas atlas;  // its own image, so other tests' glyphs do not count
     const auto path = FindFontFile("wqy-microhei.ttc");

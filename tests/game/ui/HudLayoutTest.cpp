@@ -1,20 +1,26 @@
-// Nothing on the world's screen covers anything else: texts (by their glyphs), icons and
-// controls, in every camera view, at a desktop window, a 20:9 phone and a 4:3 tablet. The
-// truck's own HUD plate, seen from outside the cab, is kept clear of them too.
+// Nothing on the world's screen covers anything else: texts (by their glyphs), icons,
+// controls, plates and the minimap, in every camera view, at a desktop window, a 20:9 phone
+// and a 4:3 tablet, in each language and control scheme. The truck's own HUD plate, seen
+// from outside the cab, is kept clear of them too.
+#include "engine/input/InputRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SteeringWheel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui_render/GlyphAtlas.h"
 #include "engine/ui_render/TextLayout.h"
 #include "engine/ui_render/UiLayout.h"
+#include "game/MyLocalization/GameLocalization.h"
 #include "game/state/GameSaver.h"
 #include "game/truck/CameraModeSwitch.h"
 #include "game/ui/CarHud.h"
+#include "game/ui/HintBubbles.h"
+#include "game/ui/HudViews.h"
 #include "game/ui/UIWorld.h"
 #include "tests/game/missions/WorldFixture.h"
 
@@ -33,6 +39,9 @@ struct Box {
     std::string what;
     UiRect rect;
     int element = -1;
+    // A plate carries what lies wholly on it (its texts and icons, siblings or not);
+    // the minimap carries nothing but its own children.
+    enum Kind { Ink, Control, Plate, Picture } kind = Ink;
 };
 
 bool Overlap(const UiRect& a, const UiRect& b) {
@@ -58,6 +67,30 @@ int ControlOf(const UiLayout& l, int i) {
 
 bool Shows(const eng::Component* c) { return c && c->enabled(); }
 
+bool Within(const UiRect& inner, const UiRect& outer) {
+    constexpr float slack = 1;
+    return inner.min.x + slack >= outer.min.x && inner.min.y + slack >= outer.min.y && inner.max.x <= outer.max.x + slack &&
+           inner.max.y <= outer.max.y + slack;
+}
+
+bool IsAncestor(const UiLayout& l, int ancestor, int i) {
+    for (; i >= 0; i = l.elements()[i].parent)
+        if (i == ancestor) return true;
+    return false;
+}
+
+// Whether two boxes may share screen space: parts of one control (its label, its icon), an
+// element and what it holds, or a text or icon lying on a plate.
+bool Together(const UiLayout& l, const Box& a, const Box& b) {
+    const int ca = ControlOf(l, a.element), cb = ControlOf(l, b.element);
+    if (ca >= 0 && ca == cb) return true;
+    if (IsAncestor(l, a.element, b.element) || IsAncestor(l, b.element, a.element)) return true;
+    const auto carries = [](const Box& plate, const Box& on) {
+        return plate.kind == Box::Plate && on.kind == Box::Ink && Within(on.rect, plate.rect);
+    };
+    return carries(a, b) || carries(b, a);
+}
+
 // Where an icon's shape reaches inside its -1..1 square (a pedal is narrow).
 UiRect IconInk(const std::string& name) {
     static std::map<std::string, UiRect> cache;
@@ -75,9 +108,17 @@ UiRect IconInk(const std::string& name) {
     return cache[name] = r;
 }
 
-class HudLayoutTest : public WorldTest {
+struct Row {
+    int32_t language;  // 0 English, 1 Russian, 2 Chinese, 3 Spanish
+    int32_t controls;  // 0 buttons, 1 the steering wheel
+};
+
+class HudLayoutTest : public WorldTest, public ::testing::WithParamInterface<Row> {
 protected:
     void SetUp() override {
+        GameLocalization::cgl = GetParam().language;
+        GameSaver::CControls(GetParam().controls);
+        ControlsHint::shown = false;  // the keys hint of a desktop's first drive shows too (it reads the router)
         // The fourth mission is timed and fragile: every gauge of the truck HUD shows.
         GameSaver::CLevel(4);
         LoadWorldNew();
@@ -86,12 +127,25 @@ protected:
         Run(0.3f);
         Press("Canvas/PanelStore/BtnStoreContinue");
         Run(1);
-        // The passing messages too: a hint and a money change.
-        UIWorld::uiWorld->ShowBubble("Brake gently, or the cargo will slide off.");
+        // The passing messages too: the widest hint of the language and a money change.
+        std::string hint;
+        float widest = 0;
+        for (int32_t id : HintBubbles::kHitHintIds) {
+            const std::string text = GameLocalization::GetCL(id);
+            const float width = eng::MeasureText(eng::GlyphAtlas::Shared(), text, 24).x;
+            if (width > widest) widest = width, hint = text;
+        }
+        ASSERT_FALSE(hint.empty());
+        UIWorld::uiWorld->ShowBubble(hint);
         UIWorld::uiWorld->SetMM(-250);
         Run(0.3f);
     }
-    void TearDown() override { eng::Camera::SetScreenSize(1280, 720); }
+    eng::InputRouter input{world};
+
+    void TearDown() override {
+        eng::Camera::SetScreenSize(1280, 720);
+        GameLocalization::cgl = -1;
+    }
     void Press(const std::string& path) {
         auto* b = Find(path) ? Find(path)->GetComponent<eng::Button>() : nullptr;
         ASSERT_TRUE(b && b->Press()) << path;
@@ -105,16 +159,22 @@ protected:
             if (l.canvases()[e.canvas].worldSpace || e.alpha < 0.05f) continue;
             const std::string name = e.object->Path();
             const eng::UiParts& p = e.parts;
-            if (Shows(p.button) || Shows(p.pointerEvents) || Shows(p.steeringWheel))
-                boxes.push_back({name, Bounds(e.toCanvas, e.rect.min, e.rect.max), static_cast<int>(i)});
+            const UiRect whole = Bounds(e.toCanvas, e.rect.min, e.rect.max);
+            const bool control = Shows(p.button) || Shows(p.pointerEvents) || Shows(p.steeringWheel);
+            if (control) boxes.push_back({name, whole, static_cast<int>(i), Box::Control});
+            if (!control && ControlOf(l, static_cast<int>(i)) < 0 && Shows(p.image) && p.image->color.a * e.alpha > 0.05f)
+                boxes.push_back({name + " plate", whole, static_cast<int>(i), Box::Plate});
+            if (Shows(p.rawImage) && !p.rawImage->texture.empty())
+                boxes.push_back({name + " picture", whole, static_cast<int>(i), Box::Picture});
             if (Shows(p.text) && !p.text->text.empty()) {
                 eng::TextShape shape;
                 eng::LayoutText(atlas, p.text->text, static_cast<float>(p.text->fontSize), p.text->alignment, e.rect.min,
-                                e.rect.max, shape);
+                                e.rect.max, shape, p.text->wrap);
                 if (shape.glyphs.empty()) continue;
                 Vec2 lo = shape.glyphs[0].min, hi = shape.glyphs[0].max;
                 for (const auto& g : shape.glyphs) lo = glm::min(lo, g.min), hi = glm::max(hi, g.max);
-                boxes.push_back({name + " \"" + p.text->text + "\"", Bounds(e.toCanvas, lo, hi), static_cast<int>(i)});
+                const std::string line = p.text->text.substr(0, std::min(p.text->text.find('\n'), size_t{40}));
+                boxes.push_back({name + " \"" + line + "\"", Bounds(e.toCanvas, lo, hi), static_cast<int>(i)});
             }
             if (Shows(p.image) && !p.image->icon.empty()) {
                 const float unit = 0.5f * std::min(e.rect.size().x, e.rect.size().y) * p.image->iconScale;
@@ -151,15 +211,26 @@ protected:
         layout.Build(world, screen);
         const std::vector<Box> boxes = ScreenBoxes(layout);
         std::ostringstream out;
-        const std::string where = std::to_string(screen.x) + "x" + std::to_string(screen.y) + ", view " + std::to_string(view);
+        const std::string where = std::to_string(screen.x) + "x" + std::to_string(screen.y) + ", view " +
+                                  std::to_string(view) + ", language " + std::to_string(GetParam().language) +
+                                  ", controls " + std::to_string(GetParam().controls);
         for (size_t a = 0; a < boxes.size(); ++a)
             for (size_t b = a + 1; b < boxes.size(); ++b) {
-                // Parts of one control (its label, its icon) belong together.
-                const int ca = ControlOf(layout, boxes[a].element), cb = ControlOf(layout, boxes[b].element);
-                if (ca >= 0 && ca == cb) continue;
-                if (Overlap(boxes[a].rect, boxes[b].rect))
+                if (Overlap(boxes[a].rect, boxes[b].rect) && !Together(layout, boxes[a], boxes[b]))
                     out << where << ": " << boxes[a].what << " overlaps " << boxes[b].what << "\n";
             }
+        // A text or icon stays on the plate or control it belongs to.
+        std::map<int, const Box*> holders;
+        for (const Box& b : boxes)
+            if (b.kind == Box::Plate || b.kind == Box::Control) holders[b.element] = &b;
+        for (const Box& b : boxes) {
+            if (b.kind != Box::Ink) continue;
+            for (int i = b.element; i >= 0; i = layout.elements()[i].parent)
+                if (auto it = holders.find(i); it != holders.end()) {
+                    if (!Within(b.rect, it->second->rect)) out << where << ": " << b.what << " runs out of " << it->second->what << "\n";
+                    break;
+                }
+        }
         // The screen shows the truck HUD's figures itself in the cab and bumper views.
         if (view <= CameraModeSwitch::kOrbit)
             if (auto hud = TruckHud())
@@ -169,7 +240,7 @@ protected:
     }
 };
 
-TEST_F(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
+TEST_P(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
     auto* cameras = world.FindObjectOfType<CameraModeSwitch>();
     ASSERT_TRUE(cameras);
     for (int view = 0; view < CameraModeSwitch::kViewCount; ++view) {
@@ -180,5 +251,14 @@ TEST_F(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
             EXPECT_EQ(Check(screen, view), "");
     }
 }
+
+// Every language (their texts differ most in width) with the buttons, and the steering
+// wheel, which stands where the arrow buttons are, in the widest languages.
+std::string RowName(const ::testing::TestParamInfo<Row>& row) {
+    static constexpr const char* kLanguages[] = {"English", "Russian", "Chinese", "Spanish"};
+    return std::string(kLanguages[row.param.language]) + (row.param.controls == 1 ? "Wheel" : "Buttons");
+}
+INSTANTIATE_TEST_SUITE_P(LanguagesAndControls, HudLayoutTest,
+                         ::testing::Values(Row{0, 0}, Row{1, 0}, Row{2, 0}, Row{3, 0}, Row{0, 1}, Row{1, 1}), RowName);
 
 }  // namespace
