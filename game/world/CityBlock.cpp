@@ -11,8 +11,12 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 using eng::Color;
 using eng::Mat4;
@@ -152,11 +156,81 @@ const render::Mesh& Sides() {
 
 }  // namespace
 
-void CityBlock::OnCreate() {
+// The names of a block's merged meshes, its solid triangles and the crowns'. Built once per
+// run for each distinct block; a reloaded city finds it.
+struct CityBlockBuild {
+    std::vector<std::pair<std::string, bool>> meshes;  // name, casts shadows
+    std::vector<Vec3> colliderVertices;
+    std::vector<int32_t> colliderIndices;
+    std::vector<Vec3> crownVertices;
+    std::vector<int32_t> crownIndices;
+    std::string glowMesh;  // the lit plates under the lamp heads
+};
+
+namespace {
+
+// Two independent 64-bit hashes of a block's lists: equal keys mean equal blocks.
+class BlockKey {
+public:
+    void Add(uint32_t w) {
+        a_ = (a_ ^ w) * 0x100000001b3ull;
+        b_ += w;
+        b_ ^= b_ >> 29;
+        b_ *= 0xbf58476d1ce4e5b9ull;
+    }
+    void Add(float f) { Add(std::bit_cast<uint32_t>(f)); }
+    void Add(const Vec3& v) { Add(v.x), Add(v.y), Add(v.z); }
+    void Add(const Color& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+    void Add(const std::string& s) {
+        Add(static_cast<uint32_t>(s.size()));
+        for (char ch : s) Add(static_cast<uint32_t>(static_cast<unsigned char>(ch)));
+    }
+    std::pair<uint64_t, uint64_t> key() const { return {a_, b_}; }
+
+private:
+    uint64_t a_ = 0xcbf29ce484222325ull;
+    uint64_t b_ = 0x243f6a8885a308d3ull;
+};
+
+struct BlockKeyHash {
+    size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
+        return static_cast<size_t>(k.first ^ (k.second * 0x9e3779b97f4a7c15ull));
+    }
+};
+
+std::unordered_map<std::pair<uint64_t, uint64_t>, std::shared_ptr<const CityBlockBuild>, BlockKeyHash>& BuiltBlocks() {
+    static std::unordered_map<std::pair<uint64_t, uint64_t>, std::shared_ptr<const CityBlockBuild>, BlockKeyHash> blocks;
+    return blocks;
+}
+
+}  // namespace
+
+std::shared_ptr<const CityBlockBuild> CityBlock::Build() const {
+    BlockKey k;
+    k.Add(static_cast<uint32_t>(parts.size()));
+    for (const CityPart& p : parts) {
+        k.Add(p.mesh), k.Add(p.position), k.Add(p.size), k.Add(p.color);
+        k.Add(p.rotation.x), k.Add(p.rotation.y), k.Add(p.rotation.z), k.Add(p.rotation.w);
+        k.Add(static_cast<uint32_t>(p.solid)), k.Add(static_cast<uint32_t>(p.floors));
+    }
+    k.Add(static_cast<uint32_t>(surfaces.size()));
+    for (const CitySurface& s : surfaces) {
+        k.Add(static_cast<uint32_t>(s.points.size()));
+        for (const Vec3& p : s.points) k.Add(p);
+        k.Add(s.color), k.Add(s.depth), k.Add(static_cast<uint32_t>(s.solid));
+    }
+    k.Add(static_cast<uint32_t>(lamps.size()));
+    for (const CityLamp& l : lamps) k.Add(l.position), k.Add(l.yaw);
+    k.Add(static_cast<uint32_t>(trees.size()));
+    for (const CityTree& t : trees) k.Add(t.position), k.Add(t.height);
+    std::shared_ptr<const CityBlockBuild>& cached = BuiltBlocks()[k.key()];
+    if (cached) return cached;
+
     const auto box = render::MeshLibrary::Find("Box");
     const auto cylinder = render::MeshLibrary::Find("Cylinder");
     const auto cone = render::MeshLibrary::Find("Cone");
     const std::string where = "CityBlock on \"" + object()->Path() + "\": ";
+    bool faulty = false;
     Builder b;
 
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -164,6 +238,7 @@ void CityBlock::OnCreate() {
         const auto mesh = render::MeshLibrary::Find(p.mesh);
         if (!mesh) {
             eng::LogError(where + "part " + std::to_string(i) + " names no mesh \"" + p.mesh + "\"");
+            faulty = true;
             continue;
         }
         b.AddMesh(*mesh, p.solid ? mesh.get() : nullptr, Placement(p.position, p.rotation, p.size), p.color, true);
@@ -179,10 +254,13 @@ void CityBlock::OnCreate() {
         if (s.points.size() < 3) {
             eng::LogError(where + "surface " + std::to_string(i) + " needs at least 3 points, has " +
                           std::to_string(s.points.size()));
+            faulty = true;
             continue;
         }
-        if (!b.AddPolygon(s.points, s.depth, s.color, s.solid))
+        if (!b.AddPolygon(s.points, s.depth, s.color, s.solid)) {
             eng::LogError(where + "surface " + std::to_string(i) + " has no area");
+            faulty = true;
+        }
     }
     for (const CityLamp& l : lamps) {
         const Vec3 reach = eng::math::Euler(0, l.yaw, 0) * eng::math::kForward;
@@ -208,25 +286,50 @@ void CityBlock::OnCreate() {
         b.AddCrown(t.position + Vec3(0, 0.24f * h, 0), 0.275f * h, 0.76f * h);
     }
 
-    for (Builder::Group& g : b.groups) {
+    auto built = std::make_shared<CityBlockBuild>();
+    for (Builder::Group& g : b.groups) built->meshes.emplace_back(render::MeshLibrary::Share("city", std::move(g.mesh)), g.castShadows);
+    built->colliderVertices = std::move(b.colliderVertices);
+    built->colliderIndices = std::move(b.colliderIndices);
+    built->crownVertices = std::move(b.crownVertices);
+    built->crownIndices = std::move(b.crownIndices);
+    if (!lamps.empty()) {
+        Builder glow;
+        // A lit plate just under each head: seen from the street below.
+        for (const CityLamp& l : lamps)
+            glow.AddMesh(*box, nullptr, Placement(LampHead(l) - Vec3(0, 0.11f, 0), l.yaw, {0.38f, 0.04f, 0.8f}), kGlowColor,
+                         false);
+        built->glowMesh = render::MeshLibrary::Share("city", std::move(glow.groups.front().mesh));
+    }
+    // A faulty block is built afresh each time, so its errors are told for each copy.
+    if (faulty) {
+        BuiltBlocks().erase(k.key());
+        return built;
+    }
+    cached = built;
+    return cached;
+}
+
+void CityBlock::OnCreate() {
+    const std::shared_ptr<const CityBlockBuild> b = Build();
+    for (const auto& [mesh, castShadows] : b->meshes) {
         auto* r = object()->AddComponent<eng::MeshRenderer>();
-        r->mesh = render::MeshLibrary::Share("city", std::move(g.mesh));
-        r->castShadows = g.castShadows;
+        r->mesh = mesh;
+        r->castShadows = castShadows;
         r->isStatic = true;
         built_.emplace_back(r);
     }
-    if (!b.colliderIndices.empty()) {
+    if (!b->colliderIndices.empty()) {
         auto* c = object()->AddComponent<eng::MeshCollider>();
-        c->SetMesh(std::move(b.colliderVertices), std::move(b.colliderIndices));
+        c->SetMesh(b->colliderVertices, b->colliderIndices);
         built_.emplace_back(c);
     }
-    if (!b.crownIndices.empty()) {
+    if (!b->crownIndices.empty()) {
         auto* c = object()->AddComponent<eng::MeshCollider>();
         c->SetLayer(eng::kCastOnlyLayer);
-        c->SetMesh(std::move(b.crownVertices), std::move(b.crownIndices));
+        c->SetMesh(b->crownVertices, b->crownIndices);
         built_.emplace_back(c);
     }
-    if (lights && !lamps.empty()) BuildGlow();
+    if (lights && !lamps.empty()) BuildGlow(b->glowMesh);
 }
 
 Vec3 CityBlock::LampHead(const CityLamp& lamp) {
@@ -234,19 +337,14 @@ Vec3 CityBlock::LampHead(const CityLamp& lamp) {
     return lamp.position + reach * kLampReach + Vec3(0, kLampHeight - 0.15f, 0);
 }
 
-void CityBlock::BuildGlow() {
+void CityBlock::BuildGlow(const std::string& mesh) {
     // Its own object under the lights, placed like the block so the heads keep their
     // block coordinates; not static, as night and day switch it.
     eng::Object* glow = world().CreateObject(object()->name(), lights.get());
     glow->transform().SetPositionAndRotation(transform().position(), transform().rotation());
     glow_ = glow;
-    Builder b;
-    const auto box = render::MeshLibrary::Find("Box");
-    // A lit plate just under each head: seen from the street below.
-    for (const CityLamp& l : lamps)
-        b.AddMesh(*box, nullptr, Placement(LampHead(l) - Vec3(0, 0.11f, 0), l.yaw, {0.38f, 0.04f, 0.8f}), kGlowColor, false);
     auto* r = glow->AddComponent<eng::MeshRenderer>();
-    r->mesh = render::MeshLibrary::Share("city", std::move(b.groups.front().mesh));
+    r->mesh = mesh;
     r->unlit = true;
     r->castShadows = false;
     for (size_t i = 0; i < lamps.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "engine/math/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct CityTree {
     static void Describe(eng::FieldTable<CityTree>& t);
 };
 
+// What a block's lists build (CityBlock.cpp); shared by equal blocks.
+struct CityBlockBuild;
+
 class CityBlock : public eng::Component {
 public:
     std::vector<CityPart> parts;
@@ -78,7 +82,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void BuildGlow();
+    std::shared_ptr<const CityBlockBuild> Build() const;
+    void BuildGlow(const std::string& mesh);
 
     std::vector<eng::Ref<eng::Component>> built_;
     eng::Ref<eng::Object> glow_;
