@@ -24,14 +24,15 @@ eng::Vec3 CameraClearance::Place(const eng::Vec3& aim, const eng::Vec3& wanted, 
     const float full = glm::length(wanted - aim);
     if (full < 1e-4f) return wanted;
     // Rise by as much as the way is blocked, eased both ways so it floats up and down.
-    const float blocked = full - ClearWay(aim, wanted);
-    const float wantedLift = std::min(blocked, kMaxLift);
+    const float clear = ClearWay(aim, wanted);
+    const float wantedLift = std::min(full - clear, kMaxLift);
     lift_ += (wantedLift - lift_) * eng::math::Clamp01(kLiftRate * dt);
     if (lift_ < 1e-3f) lift_ = 0;
 
+    // Not raised (the usual case), the way out is the one just cast.
     const eng::Vec3 raised = wanted + eng::math::kUp * lift_;
-    const float reach = glm::length(raised - aim);
-    const float needed = reach - ClearWay(aim, raised);
+    const float reach = lift_ == 0 ? full : glm::length(raised - aim);
+    const float needed = reach - (lift_ == 0 ? clear : ClearWay(aim, raised));
     if (needed >= pull_)
         pull_ = needed;
     else
