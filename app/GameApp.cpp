@@ -1,53 +1,28 @@
 #include "app/GameApp.h"
 
-#include "app/AutopilotDriver.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/ads/TestAdNetworks.h"
 #include "engine/ads/TestAdOverlay.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/audio/SdlAudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
-#include "engine/paths/PathTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/PlatformInfo.h"
-#include "engine/platform/Window.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/services/DataDir.h"
 #include "engine/services/Device.h"
 #include "engine/services/FileAnalytics.h"
-#include "engine/services/MemoryAnalytics.h"
 #include "engine/services/PrefsAutosave.h"
 #include "engine/services/PrefsStore.h"
-#include "engine/services/Services.h"
 #include "engine/services/SystemLanguage.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 #include "engine/ui_render/UiRenderer.h"
-#include "game/Ads/AdsTypes.h"
-#include "tools/soundgen/RegisterSynthesizedClips.h"
-#include "game/garage/GarageTypes.h"
-#include "game/MyLocalization/GameLocalization.h"
-#include "game/missions/MissionsTypes.h"
-#include "game/ui/WorldUiTypes.h"
 #include "app/Autoplay.h"
-#include "game/state/GameStateOperations.h"
 #include "game/state/MoreSettings.h"
-#include "game/state/StateTypes.h"
 #include "game/truck/MobileControlsBinder.h"
-#include "game/truck/TruckTypes.h"
-#include "game/ui/UiTypes.h"
-#include "game/world/CityTypes.h"
-#include "game/world/WorldTypes.h"
 
 #include <chrono>
 #include <charconv>
@@ -176,31 +151,6 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     return o;
 }
 
-void RegisterAllTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // The game's sounds are made, not loaded: every clip name content refers to exists.
-    soundgen::RegisterSynthesizedClips();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterUiTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterPathTypes();
-    RegisterGameStateOperations();
-    RegisterGameTruckTypes();
-    RegisterGameStateTypes();
-    RegisterGameAdsTypes();
-    RegisterGameUiTypes();
-    RegisterGameWorldTypes();
-    RegisterGameCityTypes();
-    RegisterGameGarageTypes();
-    RegisterGameLocalizationTypes();
-    RegisterGameMissionsTypes();
-    RegisterGameWorldUiTypes();
-    RegisterAutopilotDriver();
-}
-
 namespace {
 
 void FindFirstOfType(eng::Object* o, const eng::TypeInfo* type, eng::Component*& found) {
@@ -255,72 +205,69 @@ eng::InputBindings DrivingBindings() {
 GameApp::GameApp(const Options& options) : options_(options) {
     RegisterAllTypes();
     const std::filesystem::path data = options_.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options_.dataDir);
+    RigSettings rig;
+    rig.seed = options_.seed;
     // A replay starts from the recorded run's seed, scene, step, language and saves, and
     // leaves the player's own saves alone.
     if (!options_.replay.empty() && ReadReplay(options_.replay, replay_, replayError_)) {
-        options_.seed = replay_.header.seed;
+        options_.seed = rig.seed = replay_.header.seed;
         options_.startScene = replay_.header.scene;
         options_.frameStep = replay_.header.frameStep;
         options_.lang = replay_.header.lang;
-        prefs_ = std::make_unique<eng::PrefsStore>();
-        if (!prefs_->SetContents(replay_.header.prefs, replayError_)) replayError_ = options_.replay + ": bad saves: " + replayError_;
+        rig.prefs = std::make_unique<eng::PrefsStore>();
+        if (!rig.prefs->SetContents(replay_.header.prefs, replayError_)) replayError_ = options_.replay + ": bad saves: " + replayError_;
     } else {
-        prefs_ = std::make_unique<eng::PrefsStore>(data);
+        rig.prefs = std::make_unique<eng::PrefsStore>(data);
     }
     if (!options_.record.empty())
-        recorder_ = ReplayWriter::Open(options_.record, {options_.seed, options_.startScene, options_.frameStep, options_.lang, prefs_->Contents()},
+        recorder_ = ReplayWriter::Open(options_.record, {options_.seed, options_.startScene, options_.frameStep, options_.lang, rig.prefs->Contents()},
                                        replayError_);
-    device_ = std::make_unique<eng::Device>(eng::Device::FromEnvironment());
-    if (!options_.lang.empty()) device_->SetSystemLanguage(eng::ParseLanguage(options_.lang));
+    rig.device = std::make_unique<eng::Device>(eng::Device::FromEnvironment());
+    if (!options_.lang.empty()) rig.device->SetSystemLanguage(eng::ParseLanguage(options_.lang));
     // The graphics levels draw less far on phones.
-    device_->SetMobile(eng::RunningOnPhone());
-    if (options_.replay.empty())
-        analytics_ = std::make_unique<eng::FileAnalytics>(data);
-    else
-        analytics_ = std::make_unique<eng::MemoryAnalytics>();
-    services_ = std::make_unique<eng::ScopedServices>(prefs_.get(), device_.get(), analytics_.get());
-
-    world_ = std::make_unique<eng::World>(options_.seed);
-    physics_ = std::make_unique<eng::PhysicsWorld>(*world_);
-    tweens_ = std::make_unique<eng::TweenSystem>(*world_);
-    if (!options_.headless && OpenWindow())
-        audio_ = std::make_unique<eng::AudioSystem>(*world_, eng::SdlAudioBackend::CreateOrNull());
-    else
-        audio_ = std::make_unique<eng::AudioSystem>(*world_);
+    rig.device->SetMobile(eng::RunningOnPhone());
+    if (options_.replay.empty()) rig.analytics = std::make_unique<eng::FileAnalytics>(data);
+    rig.content = options_.contentDir;
+    rig.sounds = true;
+    if (!options_.headless) {
+        eng::WindowOptions& w = rig.window.emplace();
+        w.title = "Truck Delivery";
+        w.width = options_.width;
+        w.height = options_.height;
+        w.fullscreen = options_.fullscreen;
+        w.vsync = options_.vsync;
+    }
+    rig_ = std::make_unique<GameRig>(std::move(rig));
+    prefs_ = &rig_->prefs();
+    world_ = &rig_->world();
+    window_ = rig_->window();
+    windowError_ = rig_->windowError();
     autosave_ = std::make_unique<eng::PrefsAutosave>(*world_, *prefs_);
     // The desktop test networks' videos: in a window they wait for the viewer's skip or
     // close; headless they play to their end by themselves.
     eng::ads::TestNetwork::SetViewer(window_ != nullptr);
     adOverlay_ = std::make_unique<eng::ads::TestAdOverlay>(*world_, std::vector<eng::ads::TestNetwork*>{&eng::ads::TestA(), &eng::ads::TestB()});
-    eng::ContentLoader(eng::ContentRoot(options_.contentDir)).Install(*world_);
     if (window_) {
+        pump_ = std::make_unique<eng::EventPump>();
+        // Here, a gamepad's motor is the device's.
+        rig_->device().SetVibration([this] { return pump_ && pump_->CanRumble(); },
+                                    [this](float strength, float seconds) {
+                                        if (pump_) pump_->Rumble(strength, seconds);
+                                    });
         input_ = std::make_unique<eng::InputRouter>(*world_, DrivingBindings());
         MoreSettings::ApplyKeys();
         input_->SetCommands({[this] { window_->SetFullscreen(!window_->fullscreen()); }, [this] { quit_ = true; }});
-        ui_->SetPressedQuery([this](const eng::Object* o) { return input_->IsPressed(o); });
+        rig_->ui()->SetPressedQuery([this](const eng::Object* o) { return input_->IsPressed(o); });
     }
 }
 
 GameApp::~GameApp() {
-    // Systems end before their world; the last save happens as the autosave ends. The
-    // drawing ends before the window that holds its context.
+    // Systems end before their world; the last save happens as the autosave ends.
     input_.reset();
-    ui_.reset();
-    render_.reset();
     autosave_.reset();
     adOverlay_.reset();
-    audio_.reset();
-    tweens_.reset();
-    physics_.reset();
-    world_.reset();
-    services_.reset();
+    rig_.reset();
     pump_.reset();
-    // The window stays open to the end of the process: closing it unloads the GL driver,
-    // whose own allocations a leak checker could then no longer tell from ours.
-    if (window_) {
-        static auto* const openToTheEnd = new std::vector<std::unique_ptr<eng::Window>>();
-        openToTheEnd->push_back(std::move(window_));
-    }
 }
 
 bool GameApp::Start() {
@@ -345,7 +292,7 @@ void GameApp::Step(float dt) {
     world_->Step(dt);
     ++frames_;
     if (!recorder_) return;
-    lastHash_ = WorldStateHash(*world_, prefs_.get());
+    lastHash_ = WorldStateHash(*world_, prefs_);
     recorder_->Frame(dt, lastHash_);
     if (frames_ % 600 == 0) ShowHash("record", false);
 }
@@ -405,7 +352,7 @@ int GameApp::RunReplay() {
                 world_->Step(e.dt);
                 if (window_) window_->Swap();
                 ++frames_;
-                lastHash_ = WorldStateHash(*world_, prefs_.get());
+                lastHash_ = WorldStateHash(*world_, prefs_);
                 if (lastHash_ != e.hash && firstMismatch == 0) {
                     firstMismatch = frames_;
                     char line[128];
@@ -496,7 +443,8 @@ bool GameApp::HasPref(const std::string& kind, const std::string& key) {
 }
 
 bool GameApp::Screenshot(const std::string& file, std::string& error) {
-    if (!render_) {
+    eng::RenderSystem* render = rig_->render();
+    if (!render) {
         error = "screenshots need a window (run without --headless)";
         return false;
     }
@@ -507,7 +455,7 @@ bool GameApp::Screenshot(const std::string& file, std::string& error) {
     const std::filesystem::path parent = std::filesystem::path(name).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!render_->Screenshot(name)) {
+    if (!render->Screenshot(name)) {
         error = "cannot write the screenshot " + name;
         return false;
     }
@@ -548,30 +496,6 @@ int GameApp::RunHeadless() {
 }
 
 // ---------------------------------------------------------------- windowed runs
-
-bool GameApp::OpenWindow() {
-    eng::WindowOptions w;
-    w.title = "Truck Delivery";
-    w.width = options_.width;
-    w.height = options_.height;
-    w.fullscreen = options_.fullscreen;
-    w.vsync = options_.vsync;
-    window_ = eng::Window::Create(w, windowError_);
-    if (window_) render_ = eng::RenderSystem::Create(*world_, *window_, windowError_);
-    if (render_) ui_ = eng::UiRenderer::Create(*world_, *render_, windowError_);
-    if (!ui_) {  // all or nothing: a window that cannot draw the game is no use
-        render_.reset();
-        window_.reset();
-        return false;
-    }
-    pump_ = std::make_unique<eng::EventPump>();
-    // Here, a gamepad's motor is the device's.
-    device_->SetVibration([this] { return pump_ && pump_->CanRumble(); },
-                          [this](float strength, float seconds) {
-                              if (pump_) pump_->Rumble(strength, seconds);
-                          });
-    return true;
-}
 
 int GameApp::Run() {
     if (!replayError_.empty()) {

@@ -4,6 +4,7 @@
 // runner drives it through this class's ScenarioHost side. Windowed runs add the window,
 // the renderer, the interface drawing, the input router and the sound device, and step
 // the world on real time (or on the frame step for scripts and --frames).
+#include "app/GameRig.h"
 #include "app/Replay.h"
 #include "app/ScenarioRunner.h"
 
@@ -20,19 +21,9 @@ class TestAdOverlay;
 }
 
 namespace eng {
-class AnalyticsService;
-class AudioSystem;
-class Device;
 class EventPump;
 class InputRouter;
-class PhysicsWorld;
 class PrefsAutosave;
-class PrefsStore;
-class RenderSystem;
-class ScopedServices;
-class TweenSystem;
-class UiRenderer;
-class Window;
 }  // namespace eng
 
 namespace app {
@@ -61,9 +52,6 @@ struct Options {
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* Usage();
 
-// Registers every engine and game component type and static operation, once per process.
-void RegisterAllTypes();
-
 class GameApp : public ScenarioHost {
 public:
     explicit GameApp(const Options& options);
@@ -78,7 +66,7 @@ public:
     int Run();
 
     // ---- ScenarioHost
-    eng::World& world() override { return *world_; }
+    eng::World& world() override { return rig_->world(); }
     void StepFrames(int frames) override;
     float frameStep() const override { return options_.frameStep; }
     bool LoadScene(const std::string& name, std::string& error) override;
@@ -98,14 +86,9 @@ public:
 
 private:
     Options options_;
-    std::unique_ptr<eng::PrefsStore> prefs_;
-    std::unique_ptr<eng::Device> device_;
-    std::unique_ptr<eng::AnalyticsService> analytics_;
-    std::unique_ptr<eng::ScopedServices> services_;
-    std::unique_ptr<eng::World> world_;
-    std::unique_ptr<eng::PhysicsWorld> physics_;
-    std::unique_ptr<eng::TweenSystem> tweens_;
-    std::unique_ptr<eng::AudioSystem> audio_;
+    std::unique_ptr<GameRig> rig_;
+    eng::PrefsStore* prefs_ = nullptr;  // the rig's
+    eng::World* world_ = nullptr;       // the rig's
     std::unique_ptr<eng::PrefsAutosave> autosave_;
     std::unique_ptr<eng::ads::TestAdOverlay> adOverlay_;
 
@@ -122,16 +105,13 @@ private:
     uint64_t lastHash_ = 0;
 
     // ---- windowed runs
-    bool OpenWindow();
     int RunWindowed();
     void WindowFrame(float dt);
     void HandleAppEvent(const eng::PlatformEvent& e);
     // Leaving the window or the app pauses a mission being driven, as its pause button does.
     void PauseDriving();
-    std::unique_ptr<eng::Window> window_;
+    eng::Window* window_ = nullptr;  // the rig's
     std::unique_ptr<eng::EventPump> pump_;
-    std::unique_ptr<eng::RenderSystem> render_;
-    std::unique_ptr<eng::UiRenderer> ui_;
     std::unique_ptr<eng::InputRouter> input_;
     std::vector<eng::PlatformEvent> events_;
     std::string windowError_;
