@@ -236,6 +236,7 @@ GameApp::GameApp(const Options& options) : options_(options) {
         w.height = options_.height;
         w.fullscreen = options_.fullscreen;
         w.vsync = options_.vsync;
+        rig.soundDevice = true;
     }
     rig_ = std::make_unique<GameRig>(std::move(rig));
     prefs_ = &rig_->prefs();

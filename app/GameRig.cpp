@@ -99,7 +99,7 @@ GameRig::GameRig(RigSettings s)
     world_ = std::make_unique<eng::World>(s.seed);
     physics_ = std::make_unique<eng::PhysicsWorld>(*world_);
     tweens_ = std::make_unique<eng::TweenSystem>(*world_);
-    if (s.window && OpenWindow(*s.window))
+    if (s.window && OpenWindow(*s.window) && s.soundDevice)
         audio_ = std::make_unique<eng::AudioSystem>(*world_, eng::SdlAudioBackend::CreateOrNull());
     else
         audio_ = std::make_unique<eng::AudioSystem>(*world_);

@@ -46,9 +46,10 @@ struct RigSettings {
     // The content folder ("" for the shipped content); none at all for scenes built in code.
     std::optional<std::string> content = std::string();
     bool sounds = false;  // synthesized clips (see RegisterGameTypes)
-    // A window that draws the world, with the sound device; when it cannot open, the rig
-    // runs without it (windowError() says why).
+    // A window that draws the world; when it cannot open, the rig runs without it
+    // (windowError() says why).
     std::optional<eng::WindowOptions> window;
+    bool soundDevice = false;  // with a window, play through the sound device
 };
 
 // Scenes built in code: no content folder.
@@ -96,6 +97,24 @@ private:
     std::unique_ptr<eng::UiRenderer> ui_;
     std::unique_ptr<eng::AudioSystem> audio_;
     std::string windowError_;
+};
+
+// The rig's parts under short names, as the fixtures of tests and benchmarks use them.
+// `analytics` is the rig's own memory event log: the settings bring none.
+struct RigParts {
+    explicit RigParts(RigSettings settings = {}) : rig(std::move(settings)) {}
+
+    GameRig rig;
+    eng::PrefsStore& prefs = rig.prefs();
+    eng::Device& device = rig.device();
+    eng::MemoryAnalytics& analytics = *rig.memoryAnalytics();
+    eng::World& world = rig.world();
+    eng::PhysicsWorld& physics = rig.physics();
+    eng::TweenSystem& tweens = rig.tweens();
+    eng::AudioSystem& audio = rig.audio();
+    eng::Window* window = rig.window();  // null without one
+    eng::RenderSystem* render = rig.render();
+    eng::UiRenderer* ui = rig.ui();
 };
 
 }  // namespace app

@@ -2,22 +2,15 @@
 // The world scene as the benchmarks assemble it: every game type, the shipped content, a
 // memory save store on the first mission and, if asked, a window that draws it.
 #include "app/Autopilot.h"
-#include "app/GameApp.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/content/ContentLoader.h"
+#include "app/GameRig.h"
 #include "engine/core/World.h"
+#include "engine/paths/RoadGraph.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/services/Device.h"
-#include "engine/services/MemoryAnalytics.h"
-#include "engine/services/PrefsStore.h"
-#include "engine/services/Services.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui_render/UiRenderer.h"
 #include "engine/vehicle/DriveValues.h"
-#include "engine/paths/RoadGraph.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/missions/Mission.h"
 #include "game/state/GameSaver.h"
@@ -42,36 +35,31 @@ struct RenderMark : eng::System {
     void Render() override { at = Clock::now(); }
 };
 
-// The world scene's systems, a memory save store and, if asked, a window that draws it.
-struct WorldScene {
-    explicit WorldScene(bool windowed) {
-        app::RegisterAllTypes();
-        eng::ContentLoader(eng::ContentRoot()).Install(world);
+// The game's rig on the world scene's content, a memory save store and, if asked, a window
+// that draws it.
+struct WorldScene : app::RigParts {
+    explicit WorldScene(bool windowed) : RigParts(Settings(windowed)) {
         // The first mission, with the graphics choice already made: the levels are set here.
         GameSaver::CLevel(0);
         GameSaver::autoGraphics(true);
-        if (!windowed) return;
-        eng::WindowOptions options;
-        options.title = "world bench";
-        options.resizable = false;
-        options.highDpi = false;
-        options.vsync = false;
-        window = eng::Window::Create(options, error);
-        world.AddSystem(&drawStart);
-        if (window) render = eng::RenderSystem::Create(world, *window, error);
-        if (render) ui = eng::UiRenderer::Create(world, *render, error);
-        world.AddSystem(&drawEnd);
-        if (!ui) {
-            render.reset();
-            window.reset();
+        if (!window) {
+            error = rig.windowError();
+            return;
         }
+        // The marks bracket the render system, which draws the interface too.
+        world.RemoveSystem(render);
+        world.AddSystem(&drawStart);
+        world.AddSystem(render);
+        world.AddSystem(&drawEnd);
     }
     ~WorldScene() {
         world.RemoveSystem(&drawEnd);
         world.RemoveSystem(&drawStart);
-        ui.reset();
-        render.reset();
-        eng::DriveValues::y = 0;
+    }
+    static app::RigSettings Settings(bool windowed) {
+        app::RigSettings s{.sounds = true};
+        if (windowed) s.window = eng::WindowOptions{.title = "world bench", .resizable = false, .highDpi = false, .vsync = false};
+        return s;
     }
 
     bool Load(const std::string& scene = "WorldNew") { return world.LoadSceneNow(scene, &error); }
@@ -101,17 +89,6 @@ struct WorldScene {
         eng::DriveValues::h = 0;
     }
 
-    eng::PrefsStore prefs;
-    eng::Device device{eng::SystemLanguage::English};
-    eng::MemoryAnalytics analytics;
-    eng::ScopedServices services{&prefs, &device, &analytics};
-    eng::World world;
-    eng::PhysicsWorld physics{world};
-    eng::TweenSystem tweens{world};
-    eng::AudioSystem audio{world};
-    std::unique_ptr<eng::Window> window;
-    std::unique_ptr<eng::RenderSystem> render;
-    std::unique_ptr<eng::UiRenderer> ui;
     RenderMark drawStart, drawEnd;
     std::string error;
 };

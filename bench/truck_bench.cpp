@@ -1,30 +1,14 @@
 // One physics step of the game's own trucks from the shipped templates, with their game
 // code: the player's truck cruising with an eight-item load in its bed, and the nine trucks
 // side by side. The test ground is the world they drive on.
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/content/ContentLoader.h"
+#include "app/GameRig.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/services/Device.h"
-#include "engine/services/PrefsStore.h"
-#include "engine/services/Services.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UiTypes.h"
 #include "engine/vehicle/DriveValues.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/MyLocalization/GameLocalization.h"
 #include "game/missions/Mission.h"
-#include "game/missions/MissionsTypes.h"
 #include "game/state/GameSaver.h"
 #include "game/truck/PlayerCar.h"
-#include "game/truck/TruckTypes.h"
 #include "game/ui/UIWorld.h"
-#include "game/ui/UiTypes.h"
-#include "game/ui/WorldUiTypes.h"
-#include "game/world/WorldTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,23 +19,8 @@ namespace {
 
 constexpr int32_t kStraightRun = 14;  // the test ground's long straight, with an eight-item load
 
-struct Ground {
+struct Ground : app::RigParts {
     Ground() {
-        static const bool registered = [] {
-            eng::RegisterPhysicsTypes();
-            eng::RegisterAudioTypes();
-            eng::RegisterUiTypes();
-            eng::RegisterRenderTypes();
-            RegisterGameLocalizationTypes();
-            RegisterGameTruckTypes();
-            RegisterGameUiTypes();
-            RegisterGameWorldTypes();
-            RegisterGameMissionsTypes();
-            RegisterGameWorldUiTypes();
-            return true;
-        }();
-        (void)registered;
-        eng::ContentLoader(eng::ContentRoot()).Install(world);
         GameSaver::PlayerCCar(0);
         GameSaver::CLevel(kStraightRun);
         ok = world.LoadSceneNow("TestGround", &error);
@@ -63,13 +32,6 @@ struct Ground {
         for (int i = 0; i < n; ++i) world.Step(0.02f);
     }
 
-    eng::PrefsStore prefs;
-    eng::Device device{eng::SystemLanguage::English};
-    eng::ScopedServices services{&prefs, &device, nullptr};
-    eng::World world;
-    eng::PhysicsWorld physics{world};
-    eng::TweenSystem tweens{world};
-    eng::AudioSystem audio{world};
     bool ok = false;
     std::string error;
 };

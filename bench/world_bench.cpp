@@ -116,7 +116,7 @@ void BM_WorldDrawCallsEveryMission(benchmark::State& state) {
     for (auto _ : state) {
         for (int32_t m = 0;; ++m) {
             GameSaver::CLevel(m);
-            scene.world.RemoveSystem(scene.render.get());
+            scene.world.RemoveSystem(scene.render);
             if (!scene.Load() || !scene.StartMission()) {
                 state.SkipWithError(scene.error.c_str());
                 return;
@@ -126,7 +126,7 @@ void BM_WorldDrawCallsEveryMission(benchmark::State& state) {
                 WorldScene::Cruise();
                 scene.world.Step(kFrame);
             }
-            scene.world.AddSystem(scene.render.get());
+            scene.world.AddSystem(scene.render);
             int frameMost = 0;
             for (int i = 0; i < 6; ++i) {
                 WorldScene::Cruise();

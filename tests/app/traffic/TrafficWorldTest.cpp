@@ -1,22 +1,14 @@
 // The shipped world with its traffic, while the autopilot drives the first missions' routes: no car
 // ever appears where the camera sees it, and none stays beyond the removal distance longer
 // than one removal check takes.
-#include "app/GameApp.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/content/ContentLoader.h"
+#include "app/GameRig.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/paths/RoadGraph.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/services/Device.h"
-#include "engine/services/MemoryAnalytics.h"
-#include "engine/services/PrefsStore.h"
-#include "engine/services/Services.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "game/missions/Mission.h"
 #include "game/state/GameSaver.h"
@@ -34,13 +26,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class TrafficWorldTest : public ::testing::Test {
+class TrafficWorldTest : public ::testing::Test, protected app::RigParts {
 protected:
-    TrafficWorldTest() {
-        app::RegisterAllTypes();
-        eng::Camera::SetScreenSize(1280, 720);
-        eng::ContentLoader(eng::ContentRoot()).Install(world);
-    }
+    TrafficWorldTest() : RigParts({.sounds = true}) { eng::Camera::SetScreenSize(1280, 720); }
 
     void StartMission(int32_t level) {
         GameSaver::CLevel(level);
@@ -98,15 +86,6 @@ protected:
         }
         return false;
     }
-
-    eng::PrefsStore prefs;
-    eng::Device device{eng::SystemLanguage::English};
-    eng::MemoryAnalytics analytics;
-    eng::ScopedServices services{&prefs, &device, &analytics};
-    eng::World world;
-    eng::PhysicsWorld physics{world};
-    eng::TweenSystem tweens{world};
-    eng::AudioSystem audio{world};
 };
 
 class TrafficOnRoute : public TrafficWorldTest, public ::testing::WithParamInterface<int32_t> {};

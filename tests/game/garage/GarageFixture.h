@@ -1,33 +1,21 @@
 #pragma once
-// The shipped garage scene in a world with tweens and audio, a fresh memory save store,
-// and the game's static state back to how a run starts.
+// The shipped garage scene in the game's rig: a fresh memory save store and the game's
+// static state back to how a run starts.
+#include "app/GameRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/paths/PathTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/services/Device.h"
 #include "engine/services/PrefsStore.h"
-#include "engine/services/Services.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 #include "game/MyLocalization/GameLocalization.h"
-#include "game/garage/GarageTypes.h"
 #include "game/garage/UIGarage.h"
 #include "game/garage/UIGarageUpgrades.h"
-#include "game/state/StateTypes.h"
-#include "game/truck/TruckTypes.h"
 #include "game/ui/UIClickSound.h"
-#include "game/ui/UiTypes.h"
-#include "game/world/CityTypes.h"
-#include "game/world/WorldTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,37 +23,13 @@
 #include <string>
 #include <vector>
 
-class GarageTest : public ::testing::Test {
+class GarageTest : public ::testing::Test, protected app::RigParts {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     GarageTest() {
-        static const bool registered = [] {
-            eng::RegisterUiTypes();
-            eng::RegisterAudioTypes();
-            eng::RegisterRenderTypes();
-            RegisterGameLocalizationTypes();
-            RegisterGameStateTypes();
-            RegisterGameUiTypes();
-            RegisterGameTruckTypes();
-            RegisterGameGarageTypes();
-            RegisterGameWorldTypes();
-            // The main menu, which back leads to, stands in the city.
-            eng::RegisterPathTypes();
-            eng::RegisterPhysicsTypes();
-            RegisterGameCityTypes();
-            return true;
-        }();
-        (void)registered;
-        GameLocalization::cgl = -1;
-        GameLocalization::cl.reset();
-        UIClickSound::init = false;
-        UIClickSound::clickSound.reset();
-        UIGarageUpgrades::cU = 0;
-        UIGarageUpgrades::cCar = 0;
         repair = eng::AudioClips::Register("Repair", 1.45f);
         buy = eng::AudioClips::Register("Buy", 1.6f);
-        eng::ContentLoader(eng::ContentRoot()).Install(world);
         previousSink_ = eng::SetLogSink([this](eng::LogLevel level, std::string_view line) {
             if (level == eng::LogLevel::Error) errors.emplace_back(line);
         });
@@ -106,12 +70,6 @@ protected:
     static constexpr const char* kColor = "Canvas/PanelUpgr/PanelColor";
 
     std::vector<std::string> errors;
-    eng::PrefsStore prefs;
-    eng::Device device{eng::SystemLanguage::English};
-    eng::ScopedServices services{&prefs, &device, nullptr};
-    eng::World world;
-    eng::TweenSystem tweens{world};
-    eng::AudioSystem audio{world};
     eng::AudioClip repair, buy;
     UIGarage* garage = nullptr;
 

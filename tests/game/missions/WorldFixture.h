@@ -1,35 +1,23 @@
 #pragma once
-// A world with every system the world scene uses (physics, tweens, audio), a fresh memory
-// save store and event log, and the game's static state back to how a run starts. Tests
-// either build small scenes in code or load the shipped content (LoadWorldNew).
+// The game's rig (every system and type, a fresh memory save store and event log, the
+// game's static state as a run starts) with no content until asked for. Tests either
+// build small scenes in code or load the shipped content (LoadWorldNew).
+#include "app/GameRig.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/paths/PathTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/services/Device.h"
 #include "engine/services/MemoryAnalytics.h"
 #include "engine/services/PrefsStore.h"
-#include "engine/services/Services.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 #include "game/MyLocalization/GameLocalization.h"
-#include "game/garage/GarageTypes.h"
 #include "game/missions/Mission.h"
-#include "game/missions/MissionsTypes.h"
-#include "game/truck/TruckTypes.h"
 #include "game/ui/HintBubbles.h"
 #include "game/ui/UIClickSound.h"
 #include "game/ui/UIWorld.h"
-#include "game/ui/UiTypes.h"
-#include "game/ui/WorldUiTypes.h"
-#include "game/world/CityTypes.h"
-#include "game/world/WorldTypes.h"
 #include "tests/game/Ads/AdsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,17 +26,11 @@
 #include <string>
 #include <vector>
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public ::testing::Test, protected app::RigParts {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    WorldTest() {
-        RegisterTypesOnce();
-        GameLocalization::cgl = -1;
-        HintBubbles::hitC = 0;
-        UIWorld::aus.clear();
-        Mission::cMissionMoney = 0;
-        UIClickSound::init = false;
+    WorldTest() : RigParts(app::WithoutContent()) {
         ResetAds();
         previousSink_ = eng::SetLogSink([this](eng::LogLevel level, std::string_view line) {
             if (level == eng::LogLevel::Error) errors.emplace_back(line);
@@ -56,25 +38,6 @@ protected:
         });
     }
     ~WorldTest() override { eng::SetLogSink(std::move(previousSink_)); }
-
-    static void RegisterTypesOnce() {
-        static bool done = false;
-        if (done) return;
-        done = true;
-        eng::RegisterPhysicsTypes();
-        eng::RegisterAudioTypes();
-        eng::RegisterUiTypes();
-        eng::RegisterRenderTypes();
-        eng::RegisterPathTypes();
-        RegisterGameLocalizationTypes();
-        RegisterGameTruckTypes();
-        RegisterGameUiTypes();
-        RegisterGameWorldTypes();
-        RegisterGameCityTypes();
-        RegisterGameGarageTypes();
-        RegisterGameMissionsTypes();
-        RegisterGameWorldUiTypes();
-    }
 
     // The shipped content: scenes, templates and the text table.
     void UseShippedContent() { eng::ContentLoader(eng::ContentRoot()).Install(world); }
@@ -113,14 +76,6 @@ protected:
 
     std::vector<std::string> errors;
     std::vector<std::string> lines;
-    eng::PrefsStore prefs;
-    eng::Device device{eng::SystemLanguage::English};
-    eng::MemoryAnalytics analytics;
-    eng::ScopedServices services{&prefs, &device, &analytics};
-    eng::World world;
-    eng::PhysicsWorld physics{world};
-    eng::TweenSystem tweens{world};
-    eng::AudioSystem audio{world};
 
 private:
     eng::LogSink previousSink_;

@@ -1,18 +1,14 @@
 #pragma once
-// A world with the systems a screen needs (tweens, audio, content from a folder of the
-// test's own), a fresh memory save store, and the game's static state back to how a run
-// of the game starts. Header only, shared by the game's scene-flow and screen tests.
+// The game's rig on content from a folder of the test's own, a fresh memory save store,
+// and the game's static state back to how a run of the game starts. Header only, shared by
+// the game's scene-flow and screen tests.
+#include "app/GameRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/services/Device.h"
-#include "engine/services/PrefsStore.h"
-#include "engine/services/Services.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +20,11 @@
 
 #include <unistd.h>
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public ::testing::Test, protected app::RigParts {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    SceneTest() {
-        eng::RegisterUiTypes();
-        eng::RegisterAudioTypes();
+    SceneTest() : RigParts(app::WithoutContent()) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = std::filesystem::temp_directory_path() / ("truck-game-" + std::to_string(::getpid()) + "-" +
                                                           test->test_suite_name() + "-" + test->name());
@@ -74,12 +68,6 @@ protected:
 
     std::filesystem::path root_;
     std::vector<std::string> errors;
-    eng::PrefsStore prefs;
-    eng::Device device{eng::SystemLanguage::English};
-    eng::ScopedServices services{&prefs, &device, nullptr};
-    eng::World world;
-    eng::TweenSystem tweens{world};
-    eng::AudioSystem audio{world};
 
 private:
     eng::LogSink previousSink_;

@@ -1,44 +1,35 @@
 #pragma once
-// A world with the systems the world scene uses (physics, tweens, audio), a fresh memory
-// save store and the game's shared state as a run starts. Tests build small trucks in code
-// (Bench) or load the shipped test ground (LoadGround), where the chosen truck starts at
-// the chosen mission with that mission's cargo and is driven through eng::DriveValues.
+// The game's rig (every system and type, a fresh memory save store, the game's shared
+// state as a run starts) with no content until the ground is loaded. Tests build small
+// trucks in code (Bench) or load the shipped test ground (LoadGround), where the chosen
+// truck starts at the chosen mission with that mission's cargo and is driven through
+// eng::DriveValues.
+#include "app/GameRig.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/services/Device.h"
 #include "engine/services/MemoryAnalytics.h"
 #include "engine/services/PrefsStore.h"
-#include "engine/services/Services.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 #include "engine/vehicle/DriveValues.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/MyLocalization/GameLocalization.h"
-#include "game/garage/GarageTypes.h"
 #include "game/missions/Mission.h"
-#include "game/missions/MissionsTypes.h"
 #include "game/missions/MyGameManager.h"
 #include "game/state/GameSaver.h"
 #include "game/truck/CameraModeSwitch.h"
 #include "game/truck/CarUpgrades.h"
 #include "game/truck/PlayerCar.h"
-#include "game/truck/TruckTypes.h"
 #include "game/ui/CarHud.h"
 #include "game/ui/HintBubbles.h"
 #include "game/ui/UIWorld.h"
-#include "game/ui/UiTypes.h"
-#include "game/ui/WorldUiTypes.h"
-#include "game/world/WorldTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -48,39 +39,19 @@
 #include <string>
 #include <vector>
 
-class TruckTest : public ::testing::Test {
+class TruckTest : public ::testing::Test, protected app::RigParts {
 protected:
     static constexpr float kStep = 0.02f;  // one frame is one physics step
 
-    TruckTest() {
-        RegisterTypesOnce();
-        ResetShared();
+    TruckTest() : RigParts(app::WithoutContent()) {
         previousSink_ = eng::SetLogSink([this](eng::LogLevel level, std::string_view line) {
             if (level == eng::LogLevel::Error) errors.emplace_back(line);
             lines.emplace_back(line);
         });
     }
-    ~TruckTest() override {
-        ResetShared();
-        eng::SetLogSink(std::move(previousSink_));
-    }
+    ~TruckTest() override { eng::SetLogSink(std::move(previousSink_)); }
 
-    static void RegisterTypesOnce() {
-        static bool done = false;
-        if (done) return;
-        done = true;
-        eng::RegisterPhysicsTypes();
-        eng::RegisterAudioTypes();
-        eng::RegisterUiTypes();
-        eng::RegisterRenderTypes();
-        RegisterGameLocalizationTypes();
-        RegisterGameTruckTypes();
-        RegisterGameUiTypes();
-        RegisterGameWorldTypes();
-        RegisterGameMissionsTypes();
-        RegisterGameWorldUiTypes();
-        RegisterGameGarageTypes();  // the trucks wear their paint
-    }
+    // The shared state between runs of one test (the language chosen stays).
     static void ResetShared() {
         eng::DriveValues::x = eng::DriveValues::y = eng::DriveValues::h = 0;
         HintBubbles::hitC = 0;
@@ -225,14 +196,6 @@ protected:
 
     std::vector<std::string> errors;
     std::vector<std::string> lines;
-    eng::PrefsStore prefs;
-    eng::Device device{eng::SystemLanguage::English};
-    eng::MemoryAnalytics analytics;
-    eng::ScopedServices services{&prefs, &device, &analytics};
-    eng::World world;
-    eng::PhysicsWorld physics{world};
-    eng::TweenSystem tweens{world};
-    eng::AudioSystem audio{world};
 
 private:
     eng::LogSink previousSink_;

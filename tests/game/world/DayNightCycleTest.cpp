@@ -63,7 +63,6 @@ protected:
         while (world.time().time < at) world.Step(0.1f);
     }
 
-    eng::PhysicsWorld physics{world};
     double started_ = 0;
 };
 

@@ -39,7 +39,6 @@ protected:
         Write("scenes/S.json", R"({ "objects": [ )" + objects + " ] }");
         Load("S");
     }
-    eng::PhysicsWorld physics{world};
 };
 
 TEST_F(SmallBehavioursTest, HaloBlinkerSwitchesEveryTimerSecondsAndNeedsAHalo) {
