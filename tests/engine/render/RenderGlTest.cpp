@@ -13,6 +13,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/engine/render/GlFixture.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -29,47 +30,11 @@ using render::PixelBuffer;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
-
 float Luma(glm::u8vec4 p) { return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b; }
 
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("TRUCK_TEST_OUTPUT");
-    const std::filesystem::path base = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-    return (base / ("render_" + name + ".png")).string();
-}
-
-class RenderGl : public ::testing::Test {
+class RenderGl : public GlTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.title = "render test";
-        o.width = kWidth;
-        o.height = kHeight;
-        o.resizable = false;
-        o.highDpi = false;
-        o.vsync = false;
-        window_ = Window::Create(o, windowError_).release();
-    }
-    // The window stays open until the process ends: closing it unloads the GL driver,
-    // whose remaining allocations the leak checker could then no longer attribute.
-
-    void SetUp() override {
-        if (!window_) {
-            if (std::getenv("TRUCK_GL_REQUIRED")) FAIL() << "a display is there but no window: " << windowError_;
-            GTEST_SKIP() << "no window: " << windowError_;
-        }
-        QualitySettings::Get() = QualitySettings{};
-        world_ = std::make_unique<World>();
-        std::string error;
-        renderer_ = RenderSystem::Create(*world_, *window_, error);
-        ASSERT_TRUE(renderer_) << error;
-    }
-    void TearDown() override {
-        renderer_.reset();
-        world_.reset();
-    }
+    static void SetUpTestSuite() { OpenWindow("render test", "render"); }
 
     MeshRenderer* Add(const std::string& mesh, const Vec3& pos, const Vec3& scale, Color c, bool isStatic = false) {
         Object* o = world_->CreateObject(mesh);
@@ -113,14 +78,7 @@ protected:
         return p.At(static_cast<int>(s.x), static_cast<int>(s.y));
     }
 
-    static Window* window_;
-    static std::string windowError_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<RenderSystem> renderer_;
 };
-
-Window* RenderGl::window_ = nullptr;
-std::string RenderGl::windowError_;
 
 TEST_F(RenderGl, WindowReportsItsContextAndSizes) {
     EXPECT_EQ(window_->glVersion().rfind("OpenGL ES 3", 0), 0u) << window_->glVersion();

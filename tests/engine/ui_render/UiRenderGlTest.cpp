@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui_render/UiRenderer.h"
+#include "tests/engine/render/GlFixture.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -33,43 +34,19 @@ using render::PixelBuffer;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
 const Color kClear{0.1f, 0.12f, 0.16f, 1};
-
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("TRUCK_TEST_OUTPUT");
-    const std::filesystem::path base = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-    return (base / ("ui_" + name + ".png")).string();
-}
 
 int Diff(glm::u8vec4 a, glm::u8vec4 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-class UiRenderGl : public ::testing::Test {
+class UiRenderGl : public GlTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.title = "interface test";
-        o.width = kWidth;
-        o.height = kHeight;
-        o.resizable = false;
-        o.highDpi = false;
-        o.vsync = false;
-        window_ = Window::Create(o, windowError_).release();
-    }
-    // The window stays open until the process ends (see the render test).
+    static void SetUpTestSuite() { OpenWindow("interface test", "ui"); }
 
     void SetUp() override {
-        if (!window_) {
-            if (std::getenv("TRUCK_GL_REQUIRED")) FAIL() << "a display is there but no window: " << windowError_;
-            GTEST_SKIP() << "no window: " << windowError_;
-        }
-        QualitySettings::Get() = QualitySettings{};
-        world_ = std::make_unique<World>();
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
-        render_ = RenderSystem::Create(*world_, *window_, error);
-        ASSERT_TRUE(render_) << error;
-        ui_ = UiRenderer::Create(*world_, *render_, error);
+        ui_ = UiRenderer::Create(*world_, *renderer_, error);
         ASSERT_TRUE(ui_) << error;
         Object* cam = world_->CreateObject("Main Camera");
         cam->SetTag("MainCamera");
@@ -81,8 +58,7 @@ protected:
     }
     void TearDown() override {
         ui_.reset();
-        render_.reset();
-        world_.reset();
+        GlTest::TearDown();
     }
 
     Object* Element(const std::string& name, Object* parent, Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
@@ -109,7 +85,7 @@ protected:
     PixelBuffer Frame(const std::string& name) {
         world_->Step(1.0f / 60);
         PixelBuffer p;
-        EXPECT_TRUE(render_->ReadPixels(p));
+        EXPECT_TRUE(renderer_->ReadPixels(p));
         if (!name.empty()) p.WritePng(OutputPath(name));
         window_->Swap();
         return p;
@@ -127,17 +103,11 @@ protected:
                 static_cast<uint8_t>(c.b * 255 + 0.5f), 255};
     }
 
-    static Window* window_;
-    static std::string windowError_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<UiRenderer> ui_;
     Camera* camera_ = nullptr;
     Object* canvas_ = nullptr;
 };
 
-Window* UiRenderGl::window_ = nullptr;
-std::string UiRenderGl::windowError_;
 
 TEST_F(UiRenderGl, PanelButtonAndTextsInThreeScriptsAreDrawn) {
     Object* panel = Element("Panel", canvas_, {0, 0}, {1100, 600});
