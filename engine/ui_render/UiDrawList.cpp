@@ -46,7 +46,7 @@ public:
             // A pressed control sinks: it and everything on it shrink around its centre.
             UiTransform2D press = e.parent < 0 ? UiTransform2D{} : press_[static_cast<size_t>(e.parent - c.firstElement)];
             if (Pressed(e)) {
-                const float k = options_.style.pressedScale;
+                const float k = e.parts.steeringWheel ? options_.style.wheelHeldScale : options_.style.pressedScale;
                 const Vec2 centre = e.toCanvas.Apply(e.rect.center());
                 press = press * UiTransform2D{{k, 0}, {0, k}, centre * (1 - k)};
             }
@@ -69,7 +69,7 @@ private:
         const Image* image = parts.image && parts.image->enabled() ? parts.image : nullptr;
         const Color tint = ControlTint(e);
         if (const auto* wheel = parts.steeringWheel; wheel && wheel->enabled()) {
-            Wheel(e.rect, image ? Multiply(image->color, tint, e.alpha) : Multiply(options_.style.wheel, tint, e.alpha), e.alpha);
+            Wheel(e, image ? Multiply(image->color, tint, e.alpha) : Multiply(options_.style.wheel, tint, e.alpha), e.alpha);
         } else if (image) {
             // This game has no image files: a button without a sprite gets the house style.
             const bool button = image->sprite.empty() && parts.button;
@@ -95,7 +95,9 @@ private:
     bool Pressed(const UiElement& e) const {
         if (!e.interactable) return false;
         if (e.parts.pointerEvents && e.parts.pointerEvents->held()) return true;
-        return (e.parts.button || e.parts.pointerEvents) && options_.pressed && options_.pressed(e.object);
+        if (e.parts.steeringWheel && e.parts.steeringWheel->enabled() && e.parts.steeringWheel->held()) return true;
+        return (e.parts.button || e.parts.pointerEvents || e.parts.steeringWheel) && options_.pressed &&
+               options_.pressed(e.object);
     }
 
     // A solid control stands on a shadow, which it covers when pressed: depth that reads
@@ -161,18 +163,44 @@ private:
         Shape({handleX, c.y}, Vec2(h), h, 0, Multiply(st.sliderHandle, tint, alpha), 1);
     }
 
-    void Wheel(const UiRect& r, const Color& color, float alpha) {
+    // Dark parts inside one light outline, on a shadow that stays below however the wheel
+    // is turned; the top mark shows the turn.
+    void Wheel(const UiElement& e, const Color& body, float alpha) {
         const UiDrawStyle& st = options_.style;
+        const UiRect& r = e.rect;
         const Vec2 c = r.center();
         const float R = std::min(r.size().x, r.size().y) * 0.5f;
-        const Color hub{st.wheelHub.r, st.wheelHub.g, st.wheelHub.b, st.wheelHub.a * alpha};
-        Shape(c, Vec2(R), R, R * 0.17f, color, 1);                                   // rim
-        Shape(c, {R * 0.86f, R * 0.075f}, R * 0.075f, 0, color, 1);                  // side spokes
-        Shape(c + Vec2(0, -R * 0.43f), {R * 0.075f, R * 0.43f}, R * 0.075f, 0, color, 1);  // lower spoke
-        Shape(c, Vec2(R * 0.28f), R * 0.28f, 0, color, 1);                           // hub
-        Shape(c, Vec2(R * 0.2f), R * 0.2f, 0, hub, 1);
-        Shape(c + Vec2(0, R * 0.915f), {R * 0.06f, R * 0.085f}, R * 0.04f, 0,
-              {st.wheelMark.r, st.wheelMark.g, st.wheelMark.b, st.wheelMark.a * alpha}, 1);  // top mark
+        const float edge = R * 0.045f, rim = R * 0.19f, spoke = R * 0.085f;
+        struct Part {
+            Vec2 centre, half;
+            float radius, ring;  // ring: the width of a ring, 0 for a solid shape
+        };
+        const Part parts[] = {
+            {c, Vec2(R - edge), R - edge, rim},
+            {c, {R - edge - rim * 0.5f, spoke}, spoke, 0},
+            {c + Vec2(0, -(R - rim) * 0.5f), {spoke, (R - rim) * 0.5f}, spoke, 0},
+            {c, Vec2(R * 0.3f), R * 0.3f, 0},
+        };
+        const auto faded = [alpha](Color k) {
+            k.a *= alpha;
+            return k;
+        };
+        const bool held = Pressed(e);
+        if (!held) {
+            // Straight down on the screen, whatever the turn: the local offset that maps there.
+            const Vec2 ax = e.toCanvas.axisX, ay = e.toCanvas.axisY;
+            const Vec2 down = Vec2(0, -st.controlDepth * 2 * R * glm::length(ax));
+            const Vec2 local{glm::dot(down, ax) / glm::dot(ax, ax), glm::dot(down, ay) / std::max(glm::dot(ay, ay), 1e-6f)};
+            const Color shadow{0, 0, 0, st.controlShadow * body.a};
+            for (const Part& p : parts)
+                Shape(p.centre + local, p.half + Vec2(edge), p.radius + edge, p.ring > 0 ? p.ring + 2 * edge : 0, shadow, 1);
+        }
+        const Color outline = faded(held ? st.wheelHeldOutline : st.wheelOutline);
+        for (const Part& p : parts)
+            Shape(p.centre, p.half + Vec2(edge), p.radius + edge, p.ring > 0 ? p.ring + 2 * edge : 0, outline, 1);
+        for (const Part& p : parts) Shape(p.centre, p.half, p.radius, p.ring, body, 1);
+        Shape(c, Vec2(R * 0.19f), R * 0.19f, 0, faded(st.wheelHub), 1);
+        Shape(c + Vec2(0, R - edge - rim * 0.5f), {R * 0.055f, rim * 0.5f}, R * 0.03f, 0, faded(st.wheelMark), 1);
     }
 
     // A shape centred at `c` with half size `half`, cut to `fill` of its width from the

@@ -11,7 +11,8 @@
 //                  (a distance field from the glyph atlas, batched with text)
 //   RawImage       the named render texture
 //   Slider         a track, the filled part up to its value and a round handle
-//   SteeringWheel  a wheel (rim, spokes, hub and a top mark), turned with its object
+//   SteeringWheel  a wheel (rim, spokes, hub and a top mark) on a shadow, outlined, turned
+//                  with its object; held, it sinks and its outline lights up
 //                  (an Image on it gives the colour instead of being drawn)
 //   Text           its glyphs
 // Buttons and held pointer-event controls tint the Image on their object: normal,
@@ -65,9 +66,14 @@ struct UiDrawStyle {
     Color sliderTrack{0.08f, 0.1f, 0.14f, 0.6f};
     Color sliderFill{0.24f, 0.68f, 0.98f, 1};
     Color sliderHandle{0.97f, 0.97f, 0.98f, 1};
-    Color wheel{0.93f, 0.94f, 0.96f, 0.92f};
-    Color wheelHub{0.2f, 0.23f, 0.28f, 0.92f};
+    // The steering wheel: a solid body (the Image's colour when it has one) inside a light
+    // outline, which turns to the held colour while a finger or key turns it.
+    Color wheel{0.12f, 0.16f, 0.2f, 1};
+    Color wheelHub{0.2f, 0.25f, 0.31f, 1};
     Color wheelMark{1.0f, 0.62f, 0.16f, 1};
+    Color wheelOutline{0.93f, 0.95f, 0.97f, 0.9f};
+    Color wheelHeldOutline{1.0f, 0.72f, 0.2f, 1};
+    float wheelHeldScale = 0.96f;
     // Solid buttons and held controls: a shadow this fraction of the short side below
     // them, hidden while pressed, when the control shrinks by pressedScale.
     float controlDepth = 0.06f;

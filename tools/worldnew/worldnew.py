@@ -473,8 +473,9 @@ BOTTOM = 40
 
 def controls():
     bl, br = (0, 0), (1, 0)
-    wheel = obj("SteeringWheel", [rect(bl, (SIDE - 10, BOTTOM - 10), (300, 300), bl), comp("Image", color="#F2F4F7F0"),
-                                  comp("SteeringWheel")], active=False)
+    # Turned about its centre; solid, as the house controls are (its outline is the renderer's).
+    wheel = obj("SteeringWheel", [rect(bl, (SIDE - 10 + 150, BOTTOM - 10 + 150), (300, 300), (0.5, 0.5)),
+                                  comp("Image", color="#1F2833"), comp("SteeringWheel")], active=False)
     return obj("Controls", [rect(stretch=True), comp(
         "MobileControlsBinder",
         gasButton="Canvas/Controls/BtnGas", brakeButton="Canvas/Controls/BtnBrake",

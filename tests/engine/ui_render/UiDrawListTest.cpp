@@ -55,8 +55,9 @@ TEST_F(DrawListTest, EachKindOfElementDrawsItsQuadsInOneBatch) {
     Rect("Volume", {300, 40})->AddComponent<Slider>();
     Rect("Empty", {50, 50});
     const UiDrawList& d = Build();
-    // 1 panel + 4 glyphs + 6 wheel parts + 4 slider parts.
-    EXPECT_EQ(d.quadCount(), 1u + 4u + 6u + 4u);
+    // 1 panel + 4 glyphs + the wheel's 4 parts thrice (shadow, outline, body), hub and mark
+    // + 4 slider parts.
+    EXPECT_EQ(d.quadCount(), 1u + 4u + 14u + 4u);
     ASSERT_EQ(d.canvases.size(), 1u);
     EXPECT_EQ(d.canvases[0].batchCount, 1u);
     EXPECT_EQ(d.batches[0].quadCount, d.quadCount());
@@ -183,7 +184,7 @@ TEST_F(DrawListTest, TheWheelTurnsWithItsObject) {
     world.Step(0.016f);
     auto markCentre = [&] {
         const UiDrawList& d = Build();
-        const UiVertex* v = &d.vertices[5 * 4];  // the top mark
+        const UiVertex* v = &d.vertices[d.vertices.size() - 4];  // the top mark, drawn last
         return (v[0].position + v[3].position) * 0.5f;
     };
     const Vec2 up = markCentre();
@@ -193,6 +194,39 @@ TEST_F(DrawListTest, TheWheelTurnsWithItsObject) {
     const Vec2 right = markCentre();
     EXPECT_GT(right.x, 640 + 80);
     EXPECT_NEAR(right.y, 360, 1e-2);
+}
+
+TEST_F(DrawListTest, TheHeldWheelSinksOntoItsShadowAndLightsItsOutline) {
+    Object* o = Rect("Wheel", {200, 200});
+    auto* wheel = o->AddComponent<SteeringWheel>();
+    wheel->SetAngle(90);
+    world.Step(0.016f);
+    struct Look {
+        size_t quads;
+        Color outline;  // the rim's outline: the first quad after the shadows
+        float rimRight;
+        float shadowBelow;  // how far the first quad's centre lies under the wheel's centre
+    };
+    auto look = [&] {
+        const UiDrawList& d = Build();
+        const size_t quads = d.quadCount();
+        const size_t outline = quads == 14 ? 4 : 0;
+        const UiVertex* v = &d.vertices[outline * 4];
+        float right = -1e9f;
+        for (int i = 0; i < 4; ++i) right = std::max(right, v[i].position.x);
+        const Vec2 first = (d.vertices[0].position + d.vertices[3].position) * 0.5f;
+        return Look{quads, ColorOf(v[0]), right, 360 - first.y};
+    };
+    const Look free = look();
+    EXPECT_EQ(free.quads, 14u);
+    EXPECT_GT(free.shadowBelow, 5) << "the shadow lies straight down although the wheel is turned a quarter";
+    ASSERT_TRUE(wheel->PointerDown({0, 50}));
+    const Look held = look();
+    EXPECT_EQ(held.quads, 10u) << "no shadow while held";
+    EXPECT_LT(held.rimRight, free.rimRight - 2) << "it sinks";
+    EXPECT_NEAR(held.outline.r, options.style.wheelHeldOutline.r, 0.01f);
+    EXPECT_NEAR(held.outline.b, options.style.wheelHeldOutline.b, 0.01f);
+    EXPECT_GT(std::abs(held.outline.b - free.outline.b), 0.3f) << "the outline lights up";
 }
 
 TEST(Sprites, NamesPickShapesAndUnknownOnesDrawRectangles) {

@@ -139,6 +139,14 @@ protected:
         UIWorld::uiWorld->ShowBubble(hint);
         UIWorld::uiWorld->SetMM(-250);
         Run(0.3f);
+        // The wheel held a quarter turned, as in a corner.
+        if (GetParam().controls == 1) {
+            auto* wheel = Find("Canvas/Controls/SteeringWheel");
+            ASSERT_TRUE(wheel && wheel->activeInHierarchy());
+            auto* turn = wheel->GetComponent<eng::SteeringWheel>();
+            ASSERT_TRUE(turn->PointerDown({0, 100}));
+            turn->SetAngle(90);
+        }
     }
     eng::InputRouter input{world};
 
@@ -219,6 +227,10 @@ protected:
                 if (Overlap(boxes[a].rect, boxes[b].rect) && !Together(layout, boxes[a], boxes[b]))
                     out << where << ": " << boxes[a].what << " overlaps " << boxes[b].what << "\n";
             }
+        // Every control where a thumb can reach it.
+        const UiRect window{Vec2(0), Vec2(screen)};
+        for (const Box& b : boxes)
+            if (b.kind == Box::Control && !Within(b.rect, window)) out << where << ": " << b.what << " is off the screen\n";
         // A text or icon stays on the plate or control it belongs to.
         std::map<int, const Box*> holders;
         for (const Box& b : boxes)
