@@ -248,6 +248,7 @@ GameApp::GameApp(const Options& options) : options_(options) {
     // close; headless they play to their end by themselves.
     eng::ads::TestNetwork::SetViewer(window_ != nullptr);
     adOverlay_ = std::make_unique<eng::ads::TestAdOverlay>(*world_, std::vector<eng::ads::TestNetwork*>{&eng::ads::TestA(), &eng::ads::TestB()});
+    MoreSettings::ApplyInterfaceScale();
     if (window_) {
         pump_ = std::make_unique<eng::EventPump>();
         // Here, a gamepad's motor is the device's.

@@ -21,6 +21,7 @@ void RegisterUiTypes() {
         f.Field("anchorMax", &RectTransform::anchorMax);
         f.Field("pivot", &RectTransform::pivot);
         f.Field("anchoredPosition", &RectTransform::anchoredPosition);
+        f.Field("fitMargin", &RectTransform::fitMargin);
         f.Field("sizeDelta", &RectTransform::sizeDelta);
     });
     RegisterComponent<CanvasGroup>("CanvasGroup", [](TypeBuilder<CanvasGroup>& f) {

@@ -32,12 +32,17 @@ constexpr Vec2 kDefaultWorldCanvasSize{100, 100};
 // An element inside its parent's rectangle.
 Placement Place(const Object& o, const RectTransform* rt, const UiRect& parent) {
     Vec2 size = parent.size(), pivot{0.5f, 0.5f}, pivotAt = parent.center();
+    float fit = 1;
     if (rt) {
         const Vec2 aMin = parent.min + parent.size() * rt->anchorMin;
         const Vec2 aMax = parent.min + parent.size() * rt->anchorMax;
         pivot = rt->pivot;
         size = aMax - aMin + rt->sizeDelta;
         pivotAt = aMin + (aMax - aMin) * pivot + rt->anchoredPosition;
+        if (rt->fitMargin >= 0 && size.x > 0 && size.y > 0) {
+            const Vec2 room = glm::max(parent.size() - 2 * rt->fitMargin, Vec2(1));
+            fit = std::min({1.0f, room.x / size.x, room.y / size.y});
+        }
     }
     Placement p;
     p.rect = {-size * pivot, size * (Vec2(1) - pivot)};
@@ -47,7 +52,7 @@ Placement Place(const Object& o, const RectTransform* rt, const UiRect& parent) 
     const Vec3 s = t.localScale();
     const Vec3 ax = t.localRotation() * Vec3(1, 0, 0);
     const Vec3 ay = t.localRotation() * Vec3(0, 1, 0);
-    p.toParent = {Vec2(ax) * s.x, Vec2(ay) * s.y, pivotAt};
+    p.toParent = {Vec2(ax) * s.x * fit, Vec2(ay) * s.y * fit, pivotAt};
     return p;
 }
 
@@ -149,8 +154,11 @@ bool UiTransform2D::Inverse(const Vec2& p, Vec2& local) const {
 
 float UiLayout::ScreenScale(glm::ivec2 screen) {
     if (screen.x <= 0 || screen.y <= 0) return 1;
-    return std::min(static_cast<float>(screen.x) / kReferenceWidth, static_cast<float>(screen.y) / kReferenceHeight);
+    return interfaceScale_ *
+           std::min(static_cast<float>(screen.x) / kReferenceWidth, static_cast<float>(screen.y) / kReferenceHeight);
 }
+
+void UiLayout::SetInterfaceScale(float scale) { interfaceScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f; }
 
 void UiLayout::Build(const World& world, glm::ivec2 screenPixels) {
     screen_ = screenPixels;

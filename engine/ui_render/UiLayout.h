@@ -90,8 +90,13 @@ class UiLayout {
 public:
     static constexpr float kReferenceWidth = 1280;
     static constexpr float kReferenceHeight = 720;
-    // Screen pixels per reference unit for a screen of this size.
+    // Screen pixels per reference unit for a screen of this size, times the interface scale.
     static float ScreenScale(glm::ivec2 screenPixels);
+    // The player's interface size for every screen canvas (1 = as designed); kept within
+    // 0.5..2. A larger scale leaves fewer units on the screen: the layout of each canvas
+    // has to stand that (anchored to the edges, or shrinking to fit, see FitInParent).
+    static void SetInterfaceScale(float scale);
+    static float InterfaceScale() { return interfaceScale_; }
 
     // Lays out every active canvas of the world. Screen canvases come in drawing order
     // (sortingOrder, then the order of the world's roots); world canvases after them.
@@ -107,6 +112,7 @@ public:
 private:
     void AddTree(Object* o, int parent, int canvas, float alpha, bool interactable, bool blocks);
 
+    static inline float interfaceScale_ = 1;
     glm::ivec2 screen_{0};
     std::vector<UiCanvas> canvases_;
     std::vector<UiElement> elements_;

@@ -64,6 +64,18 @@ void RegisterGameMenuTypes() {
         f.Field("alphaText", &UIMoreSettings::alphaText);
         f.Field("pauseText", &UIMoreSettings::pauseText);
         f.Field("vibText", &UIMoreSettings::vibText);
+        f.Field("btnScaleL", &UIMoreSettings::btnScaleL);
+        f.Field("btnScaleR", &UIMoreSettings::btnScaleR);
+        f.Field("scaleText", &UIMoreSettings::scaleText);
+        f.Field("btnKeys", &UIMoreSettings::btnKeys);
+        f.Field("panelKeys", &UIMoreSettings::panelKeys);
+        f.Field("btnKeysBack", &UIMoreSettings::btnKeysBack);
+        f.Field("btnKeyboard", &UIMoreSettings::btnKeyboard);
+        f.Field("btnGamepad", &UIMoreSettings::btnGamepad);
+        f.Field("btnKeysReset", &UIMoreSettings::btnKeysReset);
+        f.Field("keyButtons", &UIMoreSettings::keyButtons);
+        f.Field("keyTexts", &UIMoreSettings::keyTexts);
+        f.Field("messageText", &UIMoreSettings::messageText);
     });
     RegisterMenuIcons();
 }

@@ -3,12 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputRouter.h"
 #include "engine/services/Services.h"
+#include "engine/ui_render/UiLayout.h"
 
 #include <algorithm>
 
 namespace {
 eng::PrefsStore& Store() { return eng::Services::prefs(); }
-constexpr const char* kKeys[] = {"mControlsAlpha", "mPauseInBackground", "mVibration"};
+constexpr const char* kKeys[] = {"mControlsAlpha", "mPauseInBackground", "mVibration", "mInterfaceScale"};
 constexpr const char* kTableKeys[] = {"mKeyboardKeys", "mGamepadButtons"};
 const char* TableKey(InputDevice d) { return kTableKeys[d == InputDevice::Keyboard ? 0 : 1]; }
 
@@ -65,3 +66,13 @@ bool MoreSettings::PauseInBackground() { return Store().GetInt("mPauseInBackgrou
 void MoreSettings::PauseInBackground(bool on) { Store().SetInt("mPauseInBackground", on ? 1 : 0); }
 bool MoreSettings::Vibration() { return Store().GetInt("mVibration", 1) != 0; }
 void MoreSettings::Vibration(bool on) { Store().SetInt("mVibration", on ? 1 : 0); }
+
+int32_t MoreSettings::InterfaceScale() {
+    const int32_t stored = std::clamp(Store().GetInt("mInterfaceScale", 100), kScaleMin, kScaleMax);
+    return (stored + kScaleStep / 2) / kScaleStep * kScaleStep;
+}
+void MoreSettings::InterfaceScale(int32_t percent) {
+    Store().SetInt("mInterfaceScale", std::clamp(percent, kScaleMin, kScaleMax));
+    ApplyInterfaceScale();
+}
+void MoreSettings::ApplyInterfaceScale() { eng::UiLayout::SetInterfaceScale(static_cast<float>(InterfaceScale()) / 100); }

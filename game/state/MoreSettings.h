@@ -7,6 +7,8 @@
 //   "mPauseInBackground"  flag, default 1: losing the window's focus or switching apps
 //                         pauses a mission being driven
 //   "mVibration"          flag, default 1: hits rumble the device where it can
+//   "mInterfaceScale"     int, percent 80..140 (step 10), default 100: the size of every
+//                         screen interface (menus, garage, HUD, on-screen controls)
 //   "mKeyboardKeys"       text, the keyboard's table (KeyTables.h), default the built-in one
 //   "mGamepadButtons"     text, the gamepad's table
 // A table that cannot be read is reported once and the device's defaults are used.
@@ -22,6 +24,7 @@
 class MoreSettings {
 public:
     static constexpr int32_t kAlphaMin = 30, kAlphaMax = 100, kAlphaStep = 10;
+    static constexpr int32_t kScaleMin = 80, kScaleMax = 140, kScaleStep = 10;
 
     static int32_t ControlsAlpha();
     static void ControlsAlpha(int32_t percent);
@@ -29,6 +32,11 @@ public:
     static void PauseInBackground(bool on);
     static bool Vibration();
     static void Vibration(bool on);
+    // Stored on the step (a value between steps rounds to the nearest) and applied at once.
+    static int32_t InterfaceScale();
+    static void InterfaceScale(int32_t percent);
+    // Hands the stored size to the interface layout (at start, after a change).
+    static void ApplyInterfaceScale();
 
     // Both devices' tables as stored.
     static eng::KeyMap Keys();

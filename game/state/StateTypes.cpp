@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/state/AutoGraphics.h"
 #include "game/state/LevelLoader.h"
+#include "game/state/MoreSettings.h"
 #include "game/state/StartSceneScript.h"
 
 #include <string>
@@ -55,5 +56,15 @@ void RegisterGameStateTypes() {
             throw eng::FieldError("AutoGraphics.SetGraphics takes one integer level, got " + args.dump());
         AutoGraphics::SetGraphics(level.get<int32_t>());
         return Json();
+    });
+    // With a percent: sets the interface size as its row does; the size in use either way.
+    eng::TypeRegistry::Get().AddStaticOperation("MoreSettings.InterfaceScale", [](const Json& args) {
+        const Json& percent = args.is_array() && args.size() == 1 ? args[0] : args;
+        if (!percent.is_null() && !(percent.is_array() && percent.empty())) {
+            if (!percent.is_number_integer())
+                throw eng::FieldError("MoreSettings.InterfaceScale takes one integer percent, got " + args.dump());
+            MoreSettings::InterfaceScale(percent.get<int32_t>());
+        }
+        return Json(MoreSettings::InterfaceScale());
     });
 }

@@ -181,38 +181,6 @@ namespace {
 constexpr int32_t kActionText = 320;  // gas, brake, steer, handbrake, camera, lights, map, pause
 constexpr int32_t kLeftStick = 328, kSpace = 329;
 
-std::string KeyLabel(eng::Key k) {
-    switch (k) {
-        case eng::Key::Up: return "\u2191";
-        case eng::Key::Down: return "\u2193";
-        case eng::Key::Left: return "\u2190";
-        case eng::Key::Right: return "\u2192";
-        case eng::Key::Escape: return "Esc";
-        case eng::Key::AcBack: return "";
-        case eng::Key::Space: return GameLocalization::GetCL(kSpace);
-        default: return eng::KeyName(k);
-    }
-}
-
-std::string ButtonLabel(eng::ControllerButton b) {
-    using B = eng::ControllerButton;
-    switch (b) {
-        case B::A: return "A";
-        case B::B: return "B";
-        case B::X: return "X";
-        case B::Y: return "Y";
-        case B::Back: return "Back";
-        case B::Start: return "Start";
-        case B::LeftShoulder: return "LB";
-        case B::RightShoulder: return "RB";
-        case B::DpadUp: return "\u271A\u2191";
-        case B::DpadDown: return "\u271A\u2193";
-        case B::DpadLeft: return "\u271A\u2190";
-        case B::DpadRight: return "\u271A\u2192";
-        default: return "";
-    }
-}
-
 std::string Join(const std::vector<std::string>& parts) {
     std::string s;
     for (const std::string& p : parts) {
@@ -246,9 +214,9 @@ void Describe(const eng::KeyMap& map, bool gamepad, std::string& keys, std::stri
         if (gamepad && !l.padExtra.empty()) names.push_back(l.padExtra);
         for (A a : l.actions) {
             if (gamepad)
-                for (eng::ControllerButton b : map.Buttons(a)) names.push_back(ButtonLabel(b));
+                for (eng::ControllerButton b : map.Buttons(a)) names.push_back(ControlsHint::ButtonLabel(b));
             else
-                for (eng::Key k : map.Keys(a)) names.push_back(KeyLabel(k));
+                for (eng::Key k : map.Keys(a)) names.push_back(ControlsHint::KeyLabel(k));
         }
         const std::string joined = Join(names);
         if (joined.empty()) continue;
@@ -258,6 +226,38 @@ void Describe(const eng::KeyMap& map, bool gamepad, std::string& keys, std::stri
 }
 
 }  // namespace
+
+std::string ControlsHint::KeyLabel(eng::Key k) {
+    switch (k) {
+        case eng::Key::Up: return "\u2191";
+        case eng::Key::Down: return "\u2193";
+        case eng::Key::Left: return "\u2190";
+        case eng::Key::Right: return "\u2192";
+        case eng::Key::Escape: return "Esc";
+        case eng::Key::AcBack: return "";
+        case eng::Key::Space: return GameLocalization::GetCL(kSpace);
+        default: return eng::KeyName(k);
+    }
+}
+
+std::string ControlsHint::ButtonLabel(eng::ControllerButton b) {
+    using B = eng::ControllerButton;
+    switch (b) {
+        case B::A: return "A";
+        case B::B: return "B";
+        case B::X: return "X";
+        case B::Y: return "Y";
+        case B::Back: return "Back";
+        case B::Start: return "Start";
+        case B::LeftShoulder: return "LB";
+        case B::RightShoulder: return "RB";
+        case B::DpadUp: return "\u271A\u2191";
+        case B::DpadDown: return "\u271A\u2193";
+        case B::DpadLeft: return "\u271A\u2190";
+        case B::DpadRight: return "\u271A\u2192";
+        default: return "";
+    }
+}
 
 void ControlsHint::OnLateUpdate() {
     const eng::InputRouter* input = eng::InputRouter::Current();

@@ -10,6 +10,8 @@
 //                  the first time a drive starts in a run
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Key.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -85,6 +87,11 @@ public:
     void OnLateUpdate() override;
     // Shown once per run of the game.
     static inline bool shown = false;
+
+    // How a key or button is written for players ("↑", "Space" in the language, "LB");
+    // "" for the phone's back key.
+    static std::string KeyLabel(eng::Key k);
+    static std::string ButtonLabel(eng::ControllerButton b);
 
 private:
     float left_ = -1;  // seconds of real time left; -1 before it shows

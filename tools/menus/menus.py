@@ -194,6 +194,14 @@ def new_game_question():
     ], active=False)
 
 
+# The keys page's rows, column by column: (row name, text id); UIMoreSettings::kKeyRows
+# lists their actions in the same order.
+KEY_ROWS = [("RowGas", 72), ("RowBrake", 73), ("RowLeft", 171), ("RowRight", 172), ("RowHandbrake", 173),
+            ("RowCamera", 176), ("RowLight", 177), ("RowMap", 178), ("RowBack", 179), ("RowTiltLeft", 174),
+            ("RowTiltRight", 175)]
+KEY_ROW_Y = [176, 100, 24, -52, -128, -204]
+
+
 def more_page():
     """The second page: our own settings beside the main card, stored at once."""
     rows = [
@@ -203,6 +211,16 @@ def more_page():
                     ("BtnPauseR", "arrow_right"), value_text("PauseText", "On")),
         setting_row("RowVibration", "gamepad", 65, "Vibration on hits", -54, ("BtnVibL", "arrow_left"),
                     ("BtnVibR", "arrow_right"), value_text("VibText", "On")),
+        setting_row("RowScale", "graphics", 165, "Interface size", -136, ("BtnScaleL", "minus"),
+                    ("BtnScaleR", "plus"), value_text("ScaleText", "100%")),
+        obj("RowKeys", [rect((0.5, 0.5), (0, -218), (980, 74)), comp("Image", color=ROW, sprite="Round")], [
+            image("Icon", "#00000000", (0, 0.5), (46, 0), (52, 52), icon="keyboard", icon_scale=1, icon_color=GOLD,
+                  pivot=(0.5, 0.5)),
+            text("Label", 166, "Keys and buttons", (0, 0.5), (90, 0), (440, 70), 32, "#FFFFFF", "MiddleLeft",
+                 pivot=(0, 0.5)),
+            wide_button("BtnKeys", (0.5, 0.5), (VALUE_X, 0), (VALUE_W + 176, 68), BLUE, "settings", 167, "Change",
+                        30),
+        ]),
     ]
     rows[2]["children"][3]["components"][1]["fields"]["fontSize"] = 28  # "not on this device" is long
     return image("PanelMore", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", active=False, children=[
@@ -212,17 +230,53 @@ def more_page():
     ])
 
 
+def key_row(name, text_id, column, y):
+    return obj(name, [rect((0.5, 0.5), ((column * 2 - 1) * 258, y), (500, 66)), comp("Image", color=ROW, sprite="Round")], [
+        text("Label", text_id, "", (0, 0.5), (20, 0), (300, 62), 26, "#FFFFFF", "MiddleLeft", pivot=(0, 0.5)),
+        button("BtnKey", (1, 0.5), (-8, 0), (168, 54), DARK, pivot=(1, 0.5), children=[
+            text("KeyText", None, "W", (0.5, 0.5), (0, 0), (160, 54), 28, GOLD),
+        ]),
+    ])
+
+
+def keys_page():
+    """Which key and gamepad button does what: a tab per device, one row per action."""
+    rows = [key_row(name, tid, i // len(KEY_ROW_Y), KEY_ROW_Y[i % len(KEY_ROW_Y)]) for i, (name, tid) in
+            enumerate(KEY_ROWS)]
+    back = button("BtnKeysBack", (0, 1), (24, -20), (96, 84), DARK, icon="back", pivot=(0, 1))
+    back["components"][-1] = comp("Button", cancel=True)
+    return image("PanelKeys", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", active=False, children=[
+        back,
+        wide_button("BtnKeyboard", (0.5, 1), (-250, -20), (280, 84), BLUE, "keyboard", 168, "Keyboard", 26,
+                    pivot=(0.5, 1)),
+        wide_button("BtnGamepad", (0.5, 1), (40, -20), (280, 84), DARK, "gamepad", 169, "Gamepad", 26,
+                    pivot=(0.5, 1)),
+        wide_button("BtnKeysReset", (1, 1), (-24, -20), (280, 84), DARK, "restart", 170, "Defaults", 26,
+                    pivot=(1, 1)),
+        obj("Rows", [rect(stretch=True)], rows),
+        text("LabelMessage", None, "", (0.5, 0), (0, 26), (1000, 64), 27, MUTED, pivot=(0.5, 0)),
+    ])
+
+
 def more_fields():
     p = "Canvas/PanelSettings/PanelMore/"
     rows = p + "Rows/"
+    k = "Canvas/PanelSettings/PanelKeys/"
     return {
         "btnMore": "Canvas/PanelSettings/Card/BtnMore:Button", "btnMoreBack": p + "BtnMoreBack:Button",
         "panelCard": "Canvas/PanelSettings/Card", "panelMore": "Canvas/PanelSettings/PanelMore",
         "btnAlphaL": rows + "RowAlpha/BtnAlphaL:Button", "btnAlphaR": rows + "RowAlpha/BtnAlphaR:Button",
         "btnPauseL": rows + "RowPause/BtnPauseL:Button", "btnPauseR": rows + "RowPause/BtnPauseR:Button",
         "btnVibL": rows + "RowVibration/BtnVibL:Button", "btnVibR": rows + "RowVibration/BtnVibR:Button",
+        "btnScaleL": rows + "RowScale/BtnScaleL:Button", "btnScaleR": rows + "RowScale/BtnScaleR:Button",
         "alphaText": rows + "RowAlpha/AlphaText:Text", "pauseText": rows + "RowPause/PauseText:Text",
-        "vibText": rows + "RowVibration/VibText:Text",
+        "vibText": rows + "RowVibration/VibText:Text", "scaleText": rows + "RowScale/ScaleText:Text",
+        "btnKeys": rows + "RowKeys/BtnKeys:Button", "panelKeys": k.rstrip("/"),
+        "btnKeysBack": k + "BtnKeysBack:Button", "btnKeyboard": k + "BtnKeyboard:Button",
+        "btnGamepad": k + "BtnGamepad:Button", "btnKeysReset": k + "BtnKeysReset:Button",
+        "keyButtons": [f"{k}Rows/{name}/BtnKey:Button" for name, _ in KEY_ROWS],
+        "keyTexts": [f"{k}Rows/{name}/BtnKey/KeyText:Text" for name, _ in KEY_ROWS],
+        "messageText": k + "LabelMessage:Text",
     }
 
 
@@ -255,6 +309,7 @@ def panel_settings():
         image("Dim", "#00000090", stretch=True),
         card,
         more_page(),
+        keys_page(),
         new_game_question(),
     ], active=False)
 

@@ -108,6 +108,49 @@ t(161, "Low", "Низкая", "低", "Baja")
 t(162, "Medium", "Средняя", "中", "Media")
 t(163, "High", "Высокая", "高", "Alta")
 t(164, "Ultra", "Максимальная", "极高", "Ultra")
+# the second settings page: interface size and the keys page ({key}, {action}, {other}: filled in)
+t(165, "Interface size", "Размер интерфейса", "界面大小", "Tamaño de la interfaz")
+t(166, "Keys and buttons", "Клавиши и кнопки", "按键与手柄", "Teclas y botones")
+t(167, "Change", "Изменить", "修改", "Cambiar")
+t(168, "Keyboard", "Клавиатура", "键盘", "Teclado")
+t(169, "Gamepad", "Геймпад", "手柄", "Mando")
+t(170, "Defaults", "Сбросить", "恢复默认", "Restablecer")
+t(171, "Steer left", "Руль влево", "向左转", "Girar a la izquierda")
+t(172, "Steer right", "Руль вправо", "向右转", "Girar a la derecha")
+t(173, "Handbrake", "Ручник", "手刹", "Freno de mano")
+t(174, "Tilt left", "Наклон влево", "向左倾斜", "Inclinar a la izquierda")
+t(175, "Tilt right", "Наклон вправо", "向右倾斜", "Inclinar a la derecha")
+t(176, "Camera", "Камера", "视角", "Cámara")
+t(177, "Lights", "Фары", "车灯", "Luces")
+t(178, "Map", "Карта", "地图", "Mapa")
+t(179, "Pause / back", "Пауза / назад", "暂停 / 返回", "Pausa / atrás")
+t(180, "Tap an action, then press its new key.", "Нажмите на действие, затем новую клавишу.",
+  "点击一项操作，再按下新的按键。", "Toca una acción y pulsa su nueva tecla.")
+t(181, "Press a key for “{action}”… Esc cancels.", "Нажмите клавишу для «{action}»… Esc — отмена.",
+  "请为“{action}”按下按键…… 按 Esc 取消。", "Pulsa una tecla para «{action}»… Esc cancela.")
+t(182, "Press a gamepad button for “{action}”… Esc cancels.",
+  "Нажмите кнопку геймпада для «{action}»… Esc — отмена.",
+  "请为“{action}”按下手柄按钮…… 按 Esc 取消。", "Pulsa un botón del mando para «{action}»… Esc cancela.")
+t(183, "{key} now does “{action}”.", "{key} теперь — «{action}».", "{key} 现在用于“{action}”。",
+  "{key} ahora es «{action}».")
+t(184, "{key} moved here from “{other}”.", "{key} перенесена сюда с «{other}».", "{key} 已从“{other}”移到这里。",
+  "{key} se ha movido aquí desde «{other}».")
+t(185, "Swapped: “{other}” is now on {key}.", "Обмен: «{other}» теперь на {key}.", "已交换：“{other}”现在使用 {key}。",
+  "Intercambio: «{other}» ahora usa {key}.")
+t(186, "“{other}” would be left with nothing: change it first.",
+  "«{other}» осталось бы без управления: сначала измените его.",
+  "“{other}”将没有任何按键：请先修改它。", "«{other}» se quedaría sin control: cámbialo primero.")
+t(187, "{key} is kept for the game itself.", "{key} занята самой игрой.", "{key} 由游戏保留，无法使用。",
+  "{key} está reservada para el juego.")
+t(188, "Cancelled.", "Отменено.", "已取消。", "Cancelado.")
+t(189, "Default keys are back.", "Стандартные клавиши восстановлены.", "已恢复默认按键。",
+  "Se han restablecido las teclas por defecto.")
+t(190, "Default buttons are back.", "Стандартные кнопки восстановлены.", "已恢复默认手柄按钮。",
+  "Se han restablecido los botones por defecto.")
+t(191, "Connect a gamepad to test; its buttons can be set now.",
+  "Подключите геймпад для проверки; кнопки можно задать уже сейчас.",
+  "连接手柄即可测试；现在也能先设置按钮。",
+  "Conecta un mando para probar; ya puedes asignar sus botones.")
 # world interface labels
 t(200, "New delivery", "Новый заказ", "新订单", "Nuevo encargo")
 t(201, "Go", "Вперёд", "出发", "Vamos")

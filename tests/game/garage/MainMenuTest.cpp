@@ -1,8 +1,11 @@
 #include "engine/ui/Button.h"
 #include "game/MyLocalization/GameLocalization.h"
 #include "game/garage/StoreScript.h"
+#include "game/garage/UIMoreSettings.h"
 #include "game/garage/UISettings.h"
+#include "engine/ui_render/UiLayout.h"
 #include "game/state/GameSaver.h"
+#include "game/state/MoreSettings.h"
 #include "tests/game/garage/GarageFixture.h"
 
 #include <functional>
@@ -201,6 +204,110 @@ TEST_F(MainMenuTest, TheShopOpensFreshShowsTheMoneyAndPaysForAVideo) {
         }
     EXPECT_EQ(screens, 2u);
     EXPECT_EQ(open, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The keys page: a row waits for a press, which the input router would hand over.
+class KeysPageTest : public MainMenuTest {
+protected:
+    static constexpr const char* kKeys = "Canvas/PanelSettings/PanelKeys/";
+    void SetUp() override {
+        MainMenuTest::SetUp();
+        OpenMenu();
+        OpenSettings();
+        ASSERT_TRUE(Press("Canvas/PanelSettings/Card/BtnMore"));
+        Run(0.3f);
+        ASSERT_TRUE(Press("Canvas/PanelSettings/PanelMore/Rows/RowKeys/BtnKeys"));
+        Run(0.3f);
+        ASSERT_TRUE(Active("Canvas/PanelSettings/PanelKeys"));
+        page = world.FindObjectOfType<UIMoreSettings>(true);
+    }
+    std::string KeyText(const std::string& row) const { return Label(std::string(kKeys) + "Rows/" + row + "/BtnKey/KeyText"); }
+    bool Tap(const std::string& row) { return Press(std::string(kKeys) + "Rows/" + row + "/BtnKey"); }
+    std::string Message() const { return Label(std::string(kKeys) + "LabelMessage"); }
+    bool Key(eng::Key k) {
+        eng::PlatformEvent e;
+        e.type = eng::PlatformEventType::KeyDown;
+        e.key.key = k;
+        return page->TakePress(e);
+    }
+    bool Pad(eng::ControllerButton b) {
+        eng::PlatformEvent e;
+        e.type = eng::PlatformEventType::ControllerButtonDown;
+        e.controller.button = b;
+        return page->TakePress(e);
+    }
+    UIMoreSettings* page = nullptr;
+};
+
+TEST_F(KeysPageTest, ARowTakesTheNextKeySwapsWithItsOwnerAndSaysSo) {
+    EXPECT_EQ(KeyText("RowGas"), "W / \u2191");
+    EXPECT_EQ(KeyText("RowBack"), "Esc");
+    ASSERT_TRUE(Tap("RowCamera"));
+    EXPECT_EQ(KeyText("RowCamera"), "\u2026");
+    EXPECT_EQ(Message(), "Press a key for \u201cCamera\u201d\u2026 Esc cancels.");
+    EXPECT_FALSE(Pad(eng::ControllerButton::A)) << "a gamepad button is passed over on the keyboard tab";
+    EXPECT_TRUE(Key(eng::Key::L));
+    EXPECT_EQ(KeyText("RowCamera"), "L");
+    EXPECT_EQ(KeyText("RowLight"), "C");
+    EXPECT_EQ(Message(), "Swapped: \u201cLights\u201d is now on C.");
+    EXPECT_EQ(MoreSettings::Keys().Keys(eng::Action::Camera), std::vector<eng::Key>{eng::Key::L});
+
+    // Refused: Back would leave Map with nothing; Esc stays Back's.
+    ASSERT_TRUE(Tap("RowBack"));
+    EXPECT_TRUE(Key(eng::Key::M));
+    EXPECT_EQ(Message(), "\u201cMap\u201d would be left with nothing: change it first.");
+    ASSERT_TRUE(Tap("RowGas"));
+    EXPECT_TRUE(Key(eng::Key::Escape));
+    EXPECT_EQ(Message(), "Cancelled.");
+    EXPECT_EQ(KeyText("RowGas"), "W / \u2191");
+    ASSERT_TRUE(Tap("RowGas"));
+    EXPECT_TRUE(Key(eng::Key::LeftCtrl));
+    EXPECT_EQ(Message(), "LeftCtrl is kept for the game itself.");
+    ASSERT_TRUE(Tap("RowGas"));
+    ASSERT_TRUE(Tap("RowGas"));
+    EXPECT_EQ(page->waitingRow(), -1) << "the row again cancels";
+
+    ASSERT_TRUE(Press(std::string(kKeys) + "BtnKeysReset"));
+    EXPECT_EQ(KeyText("RowCamera"), "C");
+    EXPECT_EQ(Message(), "Default keys are back.");
+}
+
+TEST_F(KeysPageTest, TheGamepadTabHasItsOwnTable) {
+    ASSERT_TRUE(Press(std::string(kKeys) + "BtnGamepad"));
+    EXPECT_EQ(KeyText("RowHandbrake"), "A");
+    EXPECT_EQ(KeyText("RowTiltLeft"), "\u2014");
+    ASSERT_TRUE(Tap("RowTiltLeft"));
+    EXPECT_FALSE(Key(eng::Key::G)) << "a key is passed over on the gamepad tab";
+    EXPECT_TRUE(Pad(eng::ControllerButton::LeftShoulder));
+    EXPECT_EQ(KeyText("RowTiltLeft"), "LB");
+    ASSERT_TRUE(Tap("RowGas"));
+    EXPECT_TRUE(Pad(eng::ControllerButton::Start));
+    EXPECT_EQ(Message(), "Start is kept for the game itself.");
+    EXPECT_EQ(MoreSettings::Keys().keys, eng::KeyMap::Defaults().keys) << "the keyboard's table is untouched";
+    ASSERT_TRUE(Press(std::string(kKeys) + "BtnKeyboard"));
+    EXPECT_EQ(KeyText("RowTiltLeft"), "Q");
+}
+
+TEST_F(MainMenuTest, TheInterfaceSizeStepsWithinItsRangeAndAppliesAtOnce) {
+    struct Restore {
+        ~Restore() { eng::UiLayout::SetInterfaceScale(1); }
+    } restore;
+    OpenMenu();
+    OpenSettings();
+    ASSERT_TRUE(Press("Canvas/PanelSettings/Card/BtnMore"));
+    Run(0.3f);
+    const std::string rows = "Canvas/PanelSettings/PanelMore/Rows/RowScale/";
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(Press(rows + "BtnScaleR"));
+    EXPECT_EQ(Label(rows + "ScaleText"), "140%");
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenScale({1280, 720}), 1.4f);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Press(rows + "BtnScaleL"));
+    EXPECT_EQ(Label(rows + "ScaleText"), "80%");
+    EXPECT_EQ(prefs.GetInt("mInterfaceScale", 0), 80);
+    EXPECT_FLOAT_EQ(eng::UiLayout::ScreenScale({2400, 1080}), 1.2f);
 }
 
 }  // namespace
