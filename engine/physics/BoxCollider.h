@@ -11,6 +11,7 @@ public:
 protected:
     std::shared_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
     float Volume(const Vec3& scale) const override;
+    std::optional<glm::vec4> ShapeFields() const override { return glm::vec4(size_, 0); }
 
 private:
     friend void RegisterPhysicsTypes();

@@ -28,6 +28,9 @@ public:
 protected:
     std::shared_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
     float Volume(const Vec3& scale) const override;
+    std::optional<glm::vec4> ShapeFields() const override {
+        return glm::vec4(radius_, height_, static_cast<float>(direction_), 0);
+    }
 
 private:
     friend void RegisterPhysicsTypes();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class btCollisionObject;
 class btCollisionShape;
@@ -51,6 +52,10 @@ protected:
     virtual float Volume(const Vec3& scale) const = 0;
     // Triangle meshes collide only as static or kinematic parts.
     virtual bool concave() const { return false; }
+    // The fields the shape is built from. A collider that leaves the simulation keeps its
+    // shape (a pooled copy comes back without rebuilding it) unless this is empty; it is
+    // rebuilt on return if these or the scale changed meanwhile.
+    virtual std::optional<glm::vec4> ShapeFields() const { return std::nullopt; }
     // Called by setters of fields that shape the collider.
     void ShapeChanged();
 
@@ -73,6 +78,7 @@ private:
     int32_t slot_ = -1;     // index in PhysicsWorld's collider list
     uint64_t syncedVersion_ = 0;
     Vec3 builtScale_{1};
+    glm::vec4 builtFields_{0};
     bool shapeDirty_ = true;
     bool ownerDirty_ = true;
     bool inWorld_ = false;

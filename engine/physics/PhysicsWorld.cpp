@@ -326,7 +326,9 @@ void PhysicsWorld::Register(Collider* c) {
     c->serial_ = ++nextSerial_;
     c->slot_ = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(c);
-    c->shapeDirty_ = true;
+    if (!c->shape_) c->shapeDirty_ = true;
+    if (const auto fields = c->ShapeFields(); !fields || *fields != c->builtFields_) c->shapeDirty_ = true;
+    if (c->transform().lossyScale() != c->builtScale_) c->shapeDirty_ = true;
     c->ownerDirty_ = true;
     structureDirty_ = dirty_ = true;
 }
@@ -334,7 +336,10 @@ void PhysicsWorld::Register(Collider* c) {
 void PhysicsWorld::Unregister(Collider* c) {
     Detach(c);
     ForgetTouches(c->serial_);
-    c->shape_.reset();
+    if (!c->ShapeFields()) {
+        c->shape_.reset();
+        c->shapeDirty_ = true;
+    }
     Collider* last = colliders_.back();
     colliders_[c->slot_] = last;
     last->slot_ = c->slot_;
@@ -436,6 +441,7 @@ void PhysicsWorld::Sync() {
             }
             c->builtScale_ = c->transform().lossyScale();
             c->shape_ = c->BuildShape(c->builtScale_);
+            if (const auto fields = c->ShapeFields()) c->builtFields_ = *fields;
             c->shapeDirty_ = false;
         }
         if ((!c->body_ || c->isTrigger_) && !c->inWorld_) AddStandalone(c);
@@ -471,17 +477,13 @@ void PhysicsWorld::AddStandalone(Collider* c) {
 }
 
 void PhysicsWorld::RebuildBody(RigidBody* b) {
-    struct Part {
-        Collider* c;
-        Vec3 pos;  // in the body's rotated frame, from its object's origin
-        Quat rot;
-        float volume;
-    };
+    using Part = BodyPart;
     const Transform& t = b->transform();
     const Vec3 pos = t.position();
     const Quat rot = t.rotation();
     const Quat toBody = glm::inverse(rot);
-    std::vector<Part> parts;
+    std::vector<Part>& parts = parts_;
+    parts.clear();
     b->solids_.clear();
     for (Collider* c : b->attached_) {
         if (c->isTrigger_ || !c->shape_) continue;

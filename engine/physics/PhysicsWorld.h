@@ -162,6 +162,14 @@ private:
     std::vector<Touch> touchNow_;
     std::vector<Touch> touchPrev_;  // sorted by key
     std::vector<Report> reports_;
+
+    struct BodyPart {
+        Collider* c;
+        Vec3 pos;  // in the body's rotated frame, from its object's origin
+        Quat rot;
+        float volume;
+    };
+    std::vector<BodyPart> parts_;  // RebuildBody's scratch list
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
 #include <memory>
 
 namespace eng::test {
@@ -178,6 +179,49 @@ TEST_F(PhysicsTest, ScaleAndCentreShapeTheCollider) {
     box->SetSize({1, 2, 1});
     ASSERT_TRUE(physics.Raycast({2, 10, 0}, {0, -1, 0}, 20, hit));
     EXPECT_NEAR(hit.point.y, 3, 1e-3f) << "resized at run time";
+}
+
+// The Bullet shape a static collider stands in the world with, null while it is out.
+btCollisionShape* ShapeOf(const PhysicsWorld& p, const Collider* c) {
+    const btCollisionObjectArray& all = p.dynamicsWorld()->getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i)
+        if (all[i]->getUserPointer() == c) return all[i]->getCollisionShape();
+    return nullptr;
+}
+
+TEST_F(PhysicsTest, ColliderComingBackKeepsItsShapeUnlessReshapedWhileAway) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&, BoxCollider&)> whileAway;
+        bool rebuilt;
+        float top;  // where a ray from above meets it on its return
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Object&, BoxCollider&) {}, false, 0.5f},
+        {"moved and re-centred", [](Object& o, BoxCollider& b) { o.transform().SetPosition({0, 1, 0}); b.SetCenter({0, 1, 0}); }, false, 2.5f},
+        {"resized", [](Object&, BoxCollider& b) { b.SetSize({1, 3, 1}); }, true, 1.5f},
+        {"rescaled", [](Object& o, BoxCollider&) { o.transform().SetLocalScale({1, 2, 1}); }, true, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object* o = world.CreateObject(c.what);
+        auto* box = o->AddComponent<BoxCollider>();
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+        btCollisionShape* shape = ShapeOf(physics, box);
+        ASSERT_NE(shape, nullptr);
+        shape->setUserIndex(7);  // marks this very shape, whatever address a new one gets
+        o->SetActive(false);
+        EXPECT_EQ(ShapeOf(physics, box), nullptr);
+        c.whileAway(*o, *box);
+        o->SetActive(true);
+        ASSERT_TRUE(physics.Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+        ASSERT_NE(ShapeOf(physics, box), nullptr);
+        EXPECT_EQ(ShapeOf(physics, box)->getUserIndex() != 7, c.rebuilt);
+        world.Destroy(o);
+        Steps(1);
+    }
 }
 
 }  // namespace
