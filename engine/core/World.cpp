@@ -356,12 +356,30 @@ Object* World::Instantiate(const Object* source, const Vec3& pos, const Quat& ro
 }
 
 Object* World::InstantiateAt(const Object* source, const Vec3* pos, const Quat* rot, Object* parent) {
+    Object* copy = InstantiateDetached(source);
+    if (copy) PlaceCopy(copy, pos, rot, parent);
+    return copy;
+}
+
+Object* World::InstantiateDetached(const Object* source) {
     if (!source) return nullptr;
     RemapTable map;
     std::vector<std::pair<const Component*, Component*>> comps;
     Object* copy = CloneTree(source, nullptr, map, comps);
     for (auto& [s, d] : comps)
         for (auto& f : s->typeInfo()->fields) f.copy(s, d, map);
+    return copy;
+}
+
+void World::AdoptCopy(Object* detached, const Vec3& pos, const Quat& rot) {
+    if (!detached || !detached->prototype_ || detached->parent_) {
+        LogError("AdoptCopy takes a detached copy");
+        return;
+    }
+    PlaceCopy(detached, &pos, &rot, nullptr);
+}
+
+void World::PlaceCopy(Object* copy, const Vec3* pos, const Quat* rot, Object* parent) {
     ClearPrototypeFlag(copy);
     if (parent)
         copy->SetParentInternal(parent);
@@ -372,7 +390,6 @@ Object* World::InstantiateAt(const Object* source, const Vec3* pos, const Quat* 
     if (pos) copy->transform_.SetPosition(*pos);
     if (rot) copy->transform_.SetRotation(*rot);
     if (!parent || parent->activeInHierarchy_) ActivateTree(copy);
-    return copy;
 }
 
 void World::ClearPrototypeFlag(Object* o) {

@@ -106,6 +106,10 @@ public:
     // inside the copied hierarchy are remapped to the copy) and puts the copy in the scene.
     Object* Instantiate(const Object* source, Object* parent = nullptr);
     Object* Instantiate(const Object* source, const Vec3& pos, const Quat& rot, Object* parent = nullptr);
+    // Instantiate in two halves, for copies made ahead of use (pools): the copy, detached and
+    // not running; then its placement in the scene at a pose, which runs its lifecycle.
+    Object* InstantiateDetached(const Object* source);
+    void AdoptCopy(Object* detached, const Vec3& pos, const Quat& rot);
     // Puts detached prototypes into the current scene and runs their lifecycle: OnCreate
     // of the whole hierarchy first, then OnEnable.
     void Adopt(const std::vector<Object*>& detachedRoots);
@@ -182,6 +186,7 @@ private:
     bool Advance(RunningRoutine& r);  // resumes; false when it ended
     void ReapRoutines();
     Object* InstantiateAt(const Object* source, const Vec3* pos, const Quat* rot, Object* parent);
+    void PlaceCopy(Object* copy, const Vec3* pos, const Quat* rot, Object* parent);
     void Arm(RunningRoutine& r);
     void FlushDestroys();
     void DestroyNow(Object* o);

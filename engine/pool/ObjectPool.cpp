@@ -1,6 +1,7 @@
 #include "engine/pool/ObjectPool.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -16,6 +17,12 @@ uint64_t KeyOf(const Handled* h) {
 }
 }  // namespace
 
+ObjectPool::~ObjectPool() {
+    for (auto& [key, shelf] : waiting_)
+        for (auto& r : shelf)
+            if (Object* o = r.get(); o && o->isPrototype()) world_.DiscardPrototype(o);
+}
+
 Object* ObjectPool::Spawn(const Object* tmpl, const Vec3& position, const Quat& rotation) {
     if (!tmpl) {
         LogError("pool: cannot spawn a null template");
@@ -28,6 +35,11 @@ Object* ObjectPool::Spawn(const Object* tmpl, const Vec3& position, const Quat& 
         shelf.pop_back();
         if (!o || o->destroyPending()) continue;
         copies_[KeyOf(o)].waiting = false;
+        if (o->isPrototype()) {  // made ahead: its first hand-out
+            world_.AdoptCopy(o, position, rotation);
+            if (!o->activeSelf()) o->SetActive(true);
+            return o;
+        }
         o->transform().SetParent(nullptr, false);
         o->transform().SetPositionAndRotation(position, rotation);
         o->SetActive(true);
@@ -56,6 +68,18 @@ void ObjectPool::Despawn(Object* copy) {
     it->second.waiting = true;
     copy->SetActive(false);
     waiting_[it->second.templateKey].emplace_back(copy);
+}
+
+void ObjectPool::Prewarm(const Object* tmpl, size_t count) {
+    if (!tmpl) return;
+    const uint64_t tmplKey = KeyOf(tmpl);
+    for (size_t n = waitingCount(tmpl); n < count; ++n) {
+        Object* o = world_.InstantiateDetached(tmpl);
+        if (!o) return;
+        if (copies_.size() >= pruneAt_) PruneDeadCopies();
+        copies_[KeyOf(o)] = Copy{tmplKey, true};
+        waiting_[tmplKey].emplace_back(o);
+    }
 }
 
 size_t ObjectPool::waitingCount(const Object* tmpl) const {

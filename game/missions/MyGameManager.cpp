@@ -5,6 +5,7 @@
 #include "game/missions/Mission.h"
 #include "game/missions/MissionSO.h"
 #include "game/state/GameSaver.h"
+#include "game/world/SpawnManager.h"
 #include "game/truck/PlayerCar.h"
 
 float MyGameManager::MoneyRate(MissionType t) const {
@@ -46,6 +47,7 @@ void MyGameManager::OnCreate() { myGameManager = this; }
 void MyGameManager::OnStart() {
     eng::World& w = world();
     if (garageSettings) w.Instantiate(garageSettings.get());
+    for (const auto& car : carAIPrefabs) SpawnManager::Prewarm(car.get(), kCarAIPooledEach);
 
     const auto missions = MissionSO::GetMissions();
     if (missions.empty()) {

@@ -44,6 +44,10 @@ public:
     float despawnDistance = 65;
     int32_t cInterval = 4;
     std::vector<eng::Ref<eng::Object>> carAIPrefabs;
+    // Traffic copies of each template made at the start. A route keeps up to seven cars out
+    // at once, drawn at random from six templates; four of each spares the drive any copy
+    // made on the way.
+    static constexpr size_t kCarAIPooledEach = 4;
 
     // Money per unit of distance for a type; 0 outside the enumeration.
     float MoneyRate(MissionType t) const;

@@ -34,6 +34,10 @@ eng::Object* SpawnManager::Spawn(const std::string& a, const eng::Vec3& p, const
     return nullptr;
 }
 
+void SpawnManager::Prewarm(const eng::Object* a, size_t count) {
+    if (SpawnManager* m = mySpawnManager.get()) m->pool().Prewarm(a, count);
+}
+
 void SpawnManager::Despawn(eng::Object* a) {
     if (!a) return;
     if (SpawnManager* m = mySpawnManager.get())

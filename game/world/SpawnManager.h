@@ -31,6 +31,9 @@ public:
     static eng::Object* Spawn(const std::string& a, const eng::Vec3& p, const eng::Quat& r = eng::math::Identity());
     // Back to the pool at once.
     static void Despawn(eng::Object* a);
+    // Copies of `a` made now, so that `count` spawned at once later cost no allocation;
+    // nothing without a registered SpawnManager.
+    static void Prewarm(const eng::Object* a, size_t count);
 
     void OnCreate() override;
 

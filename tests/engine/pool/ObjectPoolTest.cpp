@@ -70,6 +70,41 @@ TEST_F(ObjectPoolTest, ReusedCopyKeepsItsFieldsAndRunsOnlyItsEnableStepAgain) {
     EXPECT_EQ(second->GetComponent<PoolProbe>()->value, 3);
 }
 
+TEST_F(ObjectPoolTest, CopiesMadeAheadRunNothingUntilHandedOutThenStartAsNewOnes) {
+    const size_t before = world.objectCount();
+    pool.Prewarm(tmpl, 2);
+    pool.Prewarm(tmpl, 2);  // counts the waiting ones: no more made
+    EXPECT_EQ(pool.waitingCount(tmpl), 2u);
+    EXPECT_EQ(world.objectCount(), before + 4) << "two cars with a wheel each";
+    EXPECT_EQ(world.FindObjectOfType<PoolProbe>(true), nullptr) << "not in the scene";
+
+    tmpl->GetComponent<PoolProbe>()->value = 5;  // after the copies were made
+    tmpl->SetActive(false);
+    Object* o = pool.Spawn(tmpl, {2, 0, 1});
+    ASSERT_NE(o, nullptr);
+    auto* probe = o->GetComponent<PoolProbe>();
+    EXPECT_TRUE(o->activeInHierarchy());
+    EXPECT_FALSE(o->FindChild("Wheel")->isPrototype());
+    EXPECT_EQ(probe->value, 3) << "copied when made";
+    EXPECT_EQ(probe->created, 1);
+    EXPECT_EQ(probe->enabled, 1);
+    EXPECT_EQ(probe->positionOnEnable, Vec3(2, 0, 1));
+    EXPECT_EQ(world.FindObjectOfType<PoolProbe>(), probe);
+    EXPECT_EQ(pool.waitingCount(tmpl), 1u);
+    pool.Despawn(o);
+    EXPECT_EQ(pool.Spawn(tmpl, {0, 0, 0}), o) << "a used copy goes out first";
+    EXPECT_EQ(probe->created, 1);
+    EXPECT_EQ(probe->enabled, 2);
+
+    {
+        ObjectPool other(world);
+        other.Prewarm(tmpl, 3);
+        EXPECT_EQ(world.objectCount(), before + 10);
+    }
+    EXPECT_EQ(world.objectCount(), before + 4) << "a pool frees the copies still waiting unused";
+    pool.Prewarm(nullptr, 3);
+}
+
 TEST_F(ObjectPoolTest, DespawningSomethingFromElsewhereDestroysIt) {
     Ref<Object> stranger = world.CreateObject("Stranger");
     pool.Despawn(stranger.get());
