@@ -8,6 +8,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <unordered_set>
+
 namespace bench {
 
 namespace {
@@ -21,13 +23,93 @@ btVector3 Invert(const btVector3& v) {
 // The game's own materials callback reads its components from the user pointers.
 constexpr int kForeignFlags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
 
-std::unique_ptr<btCollisionObject> Copy(const btCollisionObject& o) {
+// Gathers a mesh's triangles as Bullet hands them out, scaled.
+class TriangleCopier final : public btInternalTriangleIndexCallback {
+public:
+    explicit TriangleCopier(btTriangleMesh& out) : out_(out) {}
+    void internalProcessTriangleIndex(btVector3* t, int, int) override { out_.addTriangle(t[0], t[1], t[2]); }
+
+private:
+    btTriangleMesh& out_;
+};
+
+// A copy of `s` (children included) that the copies own; null for a kind of shape the game
+// does not build.
+btCollisionShape* CopyShape(const btCollisionShape& s, std::vector<std::unique_ptr<btCollisionShape>>& shapes,
+                            std::vector<std::unique_ptr<btTriangleMesh>>& meshes) {
+    std::unique_ptr<btCollisionShape> c;
+    switch (s.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(s);
+            auto b = std::make_unique<btBoxShape>(box.getHalfExtentsWithMargin() / box.getLocalScaling());
+            b->setMargin(box.getMargin());
+            b->setLocalScaling(box.getLocalScaling());
+            c = std::move(b);
+            break;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: c = std::make_unique<btSphereShape>(static_cast<const btSphereShape&>(s).getRadius()); break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& cap = static_cast<const btCapsuleShape&>(s);
+            const btScalar r = cap.getRadius(), h = 2 * cap.getHalfHeight();
+            if (cap.getUpAxis() == 0)
+                c = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (cap.getUpAxis() == 2)
+                c = std::make_unique<btCapsuleShapeZ>(r, h);
+            else
+                c = std::make_unique<btCapsuleShape>(r, h);
+            break;
+        }
+        case EMPTY_SHAPE_PROXYTYPE: c = std::make_unique<btEmptyShape>(); break;
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            const auto& compound = static_cast<const btCompoundShape&>(s);
+            auto out = std::make_unique<btCompoundShape>(compound.getDynamicAabbTree() != nullptr, compound.getNumChildShapes());
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                btCollisionShape* child = CopyShape(*compound.getChildShape(i), shapes, meshes);
+                if (!child) return nullptr;
+                out->addChildShape(compound.getChildTransform(i), child);
+            }
+            c = std::move(out);
+            break;
+        }
+        case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+            const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(s);
+            auto triangles = std::make_unique<btTriangleMesh>();
+            TriangleCopier copier(*triangles);
+            const btVector3 far(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            mesh.getMeshInterface()->InternalProcessAllTriangles(&copier, -far, far);
+            if (triangles->getNumTriangles() == 0) {
+                c = std::make_unique<btEmptyShape>();
+                break;
+            }
+            c = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), mesh.usesQuantizedAabbCompression(), true);
+            meshes.push_back(std::move(triangles));
+            break;
+        }
+        default: return nullptr;
+    }
+    btCollisionShape* raw = c.get();
+    shapes.push_back(std::move(c));
+    return raw;
+}
+
+void Bounds(const btCollisionShape& s, btVector3& lo, btVector3& hi) {
+    btTransform identity;
+    identity.setIdentity();
+    s.getAabb(identity, lo, hi);
+}
+
+}  // namespace
+
+BareBullet::Copy BareBullet::Make(const btCollisionObject& o) {
+    Copy copy;
+    btCollisionShape* shape = CopyShape(*o.getCollisionShape(), copy.shapes, copy.meshes);
+    if (!shape) return copy;
+    copy.source = o.getCollisionShape();
+    Bounds(*copy.source, copy.boundsMin, copy.boundsMax);
     std::unique_ptr<btCollisionObject> c;
     if (const btRigidBody* rb = btRigidBody::upcast(&o)) {
         const btScalar inv = rb->getInvMass();
-        btRigidBody::btRigidBodyConstructionInfo info(inv > 0 ? 1 / inv : 0, nullptr,
-                                                      const_cast<btCollisionShape*>(rb->getCollisionShape()),
-                                                      Invert(rb->getInvInertiaDiagLocal()));
+        btRigidBody::btRigidBodyConstructionInfo info(inv > 0 ? 1 / inv : 0, nullptr, shape, Invert(rb->getInvInertiaDiagLocal()));
         auto body = std::make_unique<btRigidBody>(info);
         body->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
         body->setSleepingThresholds(rb->getLinearSleepingThreshold(), rb->getAngularSleepingThreshold());
@@ -37,15 +119,34 @@ std::unique_ptr<btCollisionObject> Copy(const btCollisionObject& o) {
         c = std::move(body);
     } else {
         c = std::make_unique<btCollisionObject>();
-        c->setCollisionShape(const_cast<btCollisionShape*>(o.getCollisionShape()));
+        c->setCollisionShape(shape);
     }
     c->setCollisionFlags(o.getCollisionFlags() & ~kForeignFlags);
     c->setFriction(o.getFriction());
     c->setRestitution(o.getRestitution());
     c->setWorldTransform(o.getWorldTransform());
     c->setInterpolationWorldTransform(o.getWorldTransform());
-    return c;
+    copy.object = std::move(c);
+    return copy;
 }
+
+bool BareBullet::SameShape(const Copy& c, const btCollisionObject& o) {
+    // The game rebuilds a body's shape in place of the old one, which may come back at the
+    // same address: the bounds tell a reshaped one apart.
+    if (o.getCollisionShape() != c.source) return false;
+    btVector3 lo, hi;
+    Bounds(*o.getCollisionShape(), lo, hi);
+    return lo == c.boundsMin && hi == c.boundsMax;
+}
+
+void BareBullet::Remove(Copy& c) {
+    if (auto* rb = btRigidBody::upcast(c.object.get()))
+        world_.removeRigidBody(rb);
+    else
+        world_.removeCollisionObject(c.object.get());
+}
+
+namespace {
 
 class SkipOne final : public btCollisionWorld::ClosestRayResultCallback {
 public:
@@ -72,32 +173,38 @@ BareBullet::BareBullet(eng::PhysicsWorld& game) : game_(game) {
 }
 
 BareBullet::~BareBullet() {
-    for (auto& [original, copy] : copies_) {
-        if (auto* rb = btRigidBody::upcast(copy.get()))
-            world_.removeRigidBody(rb);
-        else
-            world_.removeCollisionObject(copy.get());
-    }
+    for (auto& [original, copy] : copies_) Remove(copy);
+}
+
+const btCollisionObject* BareBullet::CopyOf(const btCollisionObject* original) const {
+    const auto it = copies_.find(original);
+    return it == copies_.end() ? nullptr : it->second.object.get();
 }
 
 void BareBullet::Mirror() {
     const btCollisionObjectArray& all = game_.dynamicsWorld()->getCollisionObjectArray();
-    std::unordered_map<const btCollisionObject*, bool> present;
+    std::unordered_set<const btCollisionObject*> present;
     for (int i = 0; i < all.size(); ++i) {
         const btCollisionObject* o = all[i];
-        present[o] = true;
-        if (copies_.count(o)) continue;
-        auto c = Copy(*o);
+        present.insert(o);
+        auto it = copies_.find(o);
+        if (it != copies_.end()) {
+            if (SameShape(it->second, *o)) continue;
+            Remove(it->second);
+            copies_.erase(it);
+        }
+        Copy c = Make(*o);
+        if (!c.object) continue;  // a kind of shape the game does not build
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         const int group = proxy ? proxy->m_collisionFilterGroup : btBroadphaseProxy::DefaultFilter;
         const int mask = proxy ? proxy->m_collisionFilterMask : btBroadphaseProxy::AllFilter;
-        if (auto* rb = btRigidBody::upcast(c.get())) {
+        if (auto* rb = btRigidBody::upcast(c.object.get())) {
             world_.addRigidBody(rb, group, mask);
             rb->setGravity(btRigidBody::upcast(o)->getGravity());  // the world set its own on adding
         } else {
-            world_.addCollisionObject(c.get(), group, mask);
+            world_.addCollisionObject(c.object.get(), group, mask);
         }
-        c->forceActivationState(o->getActivationState());
+        c.object->forceActivationState(o->getActivationState());
         copies_.emplace(o, std::move(c));
     }
     for (auto it = copies_.begin(); it != copies_.end();) {
@@ -105,10 +212,7 @@ void BareBullet::Mirror() {
             ++it;
             continue;
         }
-        if (auto* rb = btRigidBody::upcast(it->second.get()))
-            world_.removeRigidBody(rb);
-        else
-            world_.removeCollisionObject(it->second.get());
+        Remove(it->second);
         it = copies_.erase(it);
     }
     vehicles_.clear();
@@ -117,16 +221,17 @@ void BareBullet::Mirror() {
 }
 
 void BareBullet::Follow() {
-    for (auto& [original, copy] : copies_) {
+    for (auto& [original, c] : copies_) {
+        btCollisionObject* copy = c.object.get();
         copy->setWorldTransform(original->getWorldTransform());
         copy->setInterpolationWorldTransform(original->getWorldTransform());
         if (const btRigidBody* o = btRigidBody::upcast(original)) {
-            auto* c = btRigidBody::upcast(copy.get());
-            c->setLinearVelocity(o->getLinearVelocity());
-            c->setAngularVelocity(o->getAngularVelocity());
-            c->setInterpolationLinearVelocity(o->getLinearVelocity());
-            c->setInterpolationAngularVelocity(o->getAngularVelocity());
-            c->setDeactivationTime(o->getDeactivationTime());
+            auto* b = btRigidBody::upcast(copy);
+            b->setLinearVelocity(o->getLinearVelocity());
+            b->setAngularVelocity(o->getAngularVelocity());
+            b->setInterpolationLinearVelocity(o->getLinearVelocity());
+            b->setInterpolationAngularVelocity(o->getAngularVelocity());
+            b->setDeactivationTime(o->getDeactivationTime());
         }
         if (copy->getActivationState() != original->getActivationState()) copy->forceActivationState(original->getActivationState());
     }
@@ -137,7 +242,7 @@ void BareBullet::Follow() {
         if (!v) continue;
         const eng::RigidBody* body = v->Rigid();
         auto it = body ? copies_.find(body->btBody()) : copies_.end();
-        const btCollisionObject* skip = it == copies_.end() ? nullptr : it->second.get();
+        const btCollisionObject* skip = it == copies_.end() ? nullptr : it->second.object.get();
         const eng::Transform& t = v->transform();
         const eng::Vec3 up = t.up();
         for (const eng::VehicleWheel& w : v->wheels) {
