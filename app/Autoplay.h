@@ -19,6 +19,11 @@ struct AutoplaySettings {
     float driveTimeout = 600;       // game seconds before a drive counts as stuck
 };
 
+// The autoplay's frame step unless one is given: the longest frame the world takes, so the
+// work done once a frame (cameras, interface, animation) runs as seldom as the game allows.
+// The fixed steps, and with them the physics, are the same at any frame step.
+inline constexpr float kAutoplayFrameStep = 0.1f;
+
 // Headless, the autoplay should run at least this many times faster than a player.
 inline constexpr double kAutoplaySpeedGoal = 500;
 

@@ -49,7 +49,7 @@ const char* Usage() {
            "  --autoplay N        headless: play N missions end to end through the buttons\n"
            "  --seed N            seed of the world's random source (default 1)\n"
            "  --frame-step S      seconds per frame headless, in scripts and with --frames\n"
-           "                      (default 1/60)\n"
+           "                      (default 1/60; the autoplay 0.1)\n"
            "  --data-dir DIR      save store and analytics log folder\n"
            "  --content DIR       content folder (scenes, templates)\n"
            "  --lang CODE         system language override (en, ru, uk, de, zh-Hans, zh-Hant ...)\n"
@@ -130,6 +130,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--frame-step") {
             if (!(v = value(i)) || !number(v, o.frameStep)) return std::nullopt;
+            o.frameStepGiven = true;
             // The world takes at most this much time a frame; a longer step would run slower than asked.
             if (!(o.frameStep > 0 && o.frameStep <= eng::Time{}.maxFrameDelta)) {
                 error = "--frame-step must be more than 0 and at most 0.1 s";
@@ -219,6 +220,7 @@ GameApp::GameApp(const Options& options) : options_(options) {
     } else {
         rig.prefs = std::make_unique<eng::PrefsStore>(data);
     }
+    if (options_.autoplay > 0 && !options_.frameStepGiven) options_.frameStep = kAutoplayFrameStep;
     if (!options_.record.empty())
         recorder_ = ReplayWriter::Open(options_.record, {options_.seed, options_.startScene, options_.frameStep, options_.lang, rig.prefs->Contents()},
                                        replayError_);
@@ -518,7 +520,10 @@ int GameApp::RunChosen() {
     }
     std::cerr << "truckgame: " << windowError_ << "; running headless instead\n";
     // With nothing else asked for, the game plays itself: five missions by the autopilot.
-    if (options_.script.empty() && options_.frames < 0 && options_.autoplay <= 0) options_.autoplay = 5;
+    if (options_.script.empty() && options_.frames < 0 && options_.autoplay <= 0) {
+        options_.autoplay = 5;
+        if (!options_.frameStepGiven && !recorder_) options_.frameStep = kAutoplayFrameStep;
+    }
     return RunHeadless();
 }
 

@@ -34,6 +34,7 @@ struct Options {
     std::string script;
     uint64_t seed = 1;
     float frameStep = 1.0f / 60.0f;
+    bool frameStepGiven = false;  // --frame-step: else the autoplay takes its own
     int frames = -1;  // without a script: how many frames to run (-1: headless 600, windowed until closed)
     std::string dataDir;
     std::string contentDir;

@@ -6,7 +6,9 @@ game=$1
 dir=$2
 rm -rf "$dir"
 mkdir -p "$dir"
-"$game" --headless --data-dir "$dir/data" --autoplay 1 --record "$dir/run.rep" > "$dir/record.txt"
+# At the interactive frame step (not the autoplay's own), for a few thousand frames.
+step=0.016666668
+"$game" --headless --data-dir "$dir/data" --autoplay 1 --frame-step $step --record "$dir/run.rep" > "$dir/record.txt"
 "$game" --headless --replay "$dir/run.rep" > "$dir/replay.txt"
 hashes() { grep -o 'frame [0-9]* hash [0-9a-f]*' "$1"; }
 if ! diff <(hashes "$dir/record.txt") <(hashes "$dir/replay.txt"); then
@@ -17,7 +19,7 @@ grep -q "replay: matches the recording" "$dir/replay.txt"
 
 # The seed drives every random choice (traffic, paint, horns, hints): another seed, another
 # drive (the end, a fresh world after the delivery, may well be alike).
-"$game" --headless --data-dir "$dir/data7" --autoplay 1 --seed 7 --record "$dir/run7.rep" > "$dir/record7.txt"
+"$game" --headless --data-dir "$dir/data7" --autoplay 1 --frame-step $step --seed 7 --record "$dir/run7.rep" > "$dir/record7.txt"
 if [ "$(grep 'frame 1800 hash' "$dir/record.txt")" = "$(grep 'frame 1800 hash' "$dir/record7.txt")" ]; then
   echo "seeds 1 and 7 drove the same run"; exit 1
 fi
