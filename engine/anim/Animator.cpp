@@ -94,7 +94,9 @@ void Animator::Bind() {
                        "\" skipped: " + why);
             continue;
         }
-        tracks_.push_back({&target->transform(), &t});
+        Bound& b = tracks_.emplace_back(Bound{&target->transform(), &t, {}});
+        b.rotations.reserve(t.rotations.size());
+        for (const Vec3& r : t.rotations) b.rotations.push_back(math::Euler(r));
     }
 }
 
@@ -148,7 +150,7 @@ void Animator::Sample() {
             b.target->SetLocalPosition(p);
         }
         if (!t.rotations.empty()) {
-            Quat q = glm::slerp(math::Euler(t.rotations[s.a]), math::Euler(t.rotations[s.b]), s.f);
+            Quat q = glm::slerp(b.rotations[s.a], b.rotations[s.b], s.f);
             if (from) q = glm::slerp(from->rotation, q, blend);
             b.target->SetLocalRotation(q);
         }

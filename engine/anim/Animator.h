@@ -67,6 +67,7 @@ private:
     struct Bound {
         Transform* target = nullptr;
         const AnimTrack* track = nullptr;
+        std::vector<Quat> rotations;  // the track's keys as quaternions, made once
     };
     struct Pose {
         Transform* target = nullptr;
