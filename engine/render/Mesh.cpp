@@ -55,7 +55,12 @@ std::string Mesh::Validate() const {
 
 void Mesh::Finish() {
     if (normals.size() != positions.size()) RecalculateNormals();
-    if (uvs.size() != positions.size()) uvs.assign(positions.size(), Vec2(0));
+    // A mesh is kept for the whole run once finished: no room left over from building it.
+    positions.shrink_to_fit();
+    normals.shrink_to_fit();
+    uvs.shrink_to_fit();
+    colors.shrink_to_fit();
+    indices.shrink_to_fit();
     RecalculateBounds();
 }
 

@@ -30,7 +30,7 @@ struct Aabb {
 struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;  // one per position, or empty to compute smooth ones
-    std::vector<Vec2> uvs;      // one per position, or empty
+    std::vector<Vec2> uvs;      // one per position, or empty (all 0)
     // One per position, or empty (white). One mesh can carry a whole block or vehicle of
     // differently coloured things in one draw. Alpha says how far the renderer's colour
     // tints the vertex: 1 multiplies it (paint), 0 leaves it as it is (trim, lamps, tyres).
@@ -43,7 +43,7 @@ struct Mesh {
     size_t triangleCount() const { return indices.size() / 3; }
     // Empty when the arrays fit together, otherwise what is wrong with them.
     std::string Validate() const;
-    // Fills in what was left empty (normals, uvs) and recomputes the bounds.
+    // Fills in normals left empty, drops spare capacity and recomputes the bounds.
     void Finish();
     // Adds `part` placed by `model`, every vertex in `color` (the part's own colours are
     // ignored). `part` needs its normals. Mirroring matrices keep the triangles facing out.

@@ -492,18 +492,25 @@ void RenderSystem::Impl::UpdateStatics(const RenderRegistry* reg) {
         return;
     }
     staticBuilt_.swap(staticNow_);
-    std::vector<const MeshRenderer*> renderers;
-    renderers.reserve(staticBuilt_.size());
-    for (const StaticEntry& e : staticBuilt_) renderers.push_back(e.renderer);
-    batches_.clear();
-    for (StaticBatch& b : BuildStaticBatches(renderers, kBatchCellSize)) {
-        GpuBatch g;
-        g.key = b.key;
-        g.bounds = b.bounds;
-        g.triangles = static_cast<int64_t>(b.indices.size() / 3);
-        g.mesh.Upload(b.vertices, b.indices);
-        batches_.push_back(std::move(g));
+    // Built and uploaded a grid cell at a time, cells in the order their first renderer
+    // appears: a whole city's vertices are never held on the CPU at once.
+    std::vector<std::vector<const MeshRenderer*>> cells;
+    std::unordered_map<int64_t, size_t> cellIndex;
+    for (const StaticEntry& e : staticBuilt_) {
+        auto [it, added] = cellIndex.emplace(StaticBatchCell(*e.renderer, kBatchCellSize), cells.size());
+        if (added) cells.emplace_back();
+        cells[it->second].push_back(e.renderer);
     }
+    batches_.clear();
+    for (const auto& cell : cells)
+        for (StaticBatch& b : BuildStaticBatches(cell, kBatchCellSize)) {
+            GpuBatch g;
+            g.key = b.key;
+            g.bounds = b.bounds;
+            g.triangles = static_cast<int64_t>(b.indices.size() / 3);
+            g.mesh.Upload(b.vertices, b.indices);
+            batches_.push_back(std::move(g));
+        }
     ++stats_.staticBuilds;
     stats_.staticBatches = static_cast<int>(batches_.size());
 }

@@ -61,6 +61,13 @@ glm::u8vec4 PackColor(const Color& c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+int64_t StaticBatchCell(const MeshRenderer& r, float cellSize) {
+    const auto& mesh = r.sharedMesh();
+    const Vec3 centre = mesh ? mesh->bounds.Transformed(r.transform().localToWorld()).center() : Vec3(0);
+    const auto x = static_cast<int32_t>(std::floor(centre.x / cellSize)), z = static_cast<int32_t>(std::floor(centre.z / cellSize));
+    return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
+}
+
 MaterialKey MaterialKey::Of(const MeshRenderer& r) { return {r.color, r.emission, r.unlit, r.transparent}; }
 
 std::vector<StaticBatch> BuildStaticBatches(const std::vector<const MeshRenderer*>& renderers, float cellSize) {

@@ -58,6 +58,8 @@ struct StaticBatch {
 // Renderers without a mesh are left out. Batches come in the order their first renderer
 // appears, so the same input always gives the same batches.
 std::vector<StaticBatch> BuildStaticBatches(const std::vector<const MeshRenderer*>& renderers, float cellSize);
+// The grid cell a renderer's batch lies in (no batch spans two cells), as one number.
+int64_t StaticBatchCell(const MeshRenderer& r, float cellSize);
 
 // What a static renderer looked like when the batches were built: any difference on a
 // later frame means they must be built again.

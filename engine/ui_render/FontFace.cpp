@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace eng {
@@ -30,7 +29,17 @@ std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& file, int 
         return nullptr;
     }
     std::unique_ptr<FontFace> f(new FontFace());
-    f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at its size: a font file is megabytes, kept for the whole run.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec) {
+        f->impl_->data.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(f->impl_->data.data()), static_cast<std::streamsize>(size));
+    }
+    if (ec || !in) {
+        error = "cannot read font file " + file.string();
+        return nullptr;
+    }
     const unsigned char* bytes = f->impl_->data.data();
     const int offset = stbtt_GetFontOffsetForIndex(bytes, faceIndex);
     if (offset < 0 || !stbtt_InitFont(&f->impl_->info, bytes, offset)) {
