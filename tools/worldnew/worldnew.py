@@ -63,8 +63,8 @@ TEXT_IDS = {
 }
 
 
-def localized_text(text, font, color, align="MiddleCenter"):
-    t = [comp("Text", text=text, fontSize=font, color=color, alignment=align)]
+def localized_text(text, font, color, align="MiddleCenter", wrap=False):
+    t = [comp("Text", text=text, fontSize=font, color=color, alignment=align, **({"wrap": True} if wrap else {}))]
     return t + ([comp("LocalizationText", cId=TEXT_IDS[text])] if text in TEXT_IDS else [])
 
 
@@ -288,8 +288,9 @@ def icon_button(name, text, icon, anchor, pos, size, color, **keys):
     # A wide button: its icon on the left, its word beside it.
     b = button(name, None, anchor, pos, size, color, children=[
         icon_image("Icon", icon, (0, 0.5), (size[1] * 0.28, 0), (size[1] * 0.5, size[1] * 0.5)),
+        # A word too long for one line (Russian mostly) takes two.
         obj("Label", [rect((0, 0), (size[1] * 0.82, 0), (size[0] - size[1] * 0.9, size[1]), (0, 0))]
-            + localized_text(text, 34, "#FFFFFF")),
+            + localized_text(text, 34, "#FFFFFF", wrap=True)),
     ], **keys)
     return b
 
@@ -308,7 +309,10 @@ def mission_panels():
         obj("Details", [rect((0.5, 1), (0, -290), (680, 64))], [
             chip("Time", "timer", "#7FC8FF", -220), chip("Distance", "distance", "#FF8A65", 0),
             chip("Cargo", "cargo", "#E0B27A", 220)]),
-        label("LabelMissionMoney", "T$0", (0.5, 1), (0, -366), (400, 60), 44, "#7CE07C"),
+        # The reward on a chip with its coin (the label keeps its place in the panel).
+        obj("RewardChip", [rect((0.5, 1), (0, -366), (280, 64)), comp("Image", color="#2A3746", sprite="Pill")]),
+        icon_image("RewardIcon", "money", (0.5, 1), (-102, -378), (40, 40), "#FFD34D"),
+        label("LabelMissionMoney", "T$0", (0.5, 1), (30, -366), (190, 64), 38, "#7CE07C", "MiddleLeft"),
         icon_button("BtnMStart", "Go", "play", (0.5, 0), (0, 30), (320, 104), "#2E9E4F"),
     ], size=(760, 580))
 
@@ -342,14 +346,14 @@ def mission_panels():
     done = panel("PanelMissionDone", "Delivered!", [
         icon_image("Icon", "check", (0.5, 1), (0, -130), (90, 90), "#5FD35F"),
         label("LabelMissionDoneMoney", "", (0.5, 1), (0, -236), (680, 70), 40, "#7CE07C"),
-        icon_button("BtnMDAds", "x2 (video)", "video", (0.5, 0), (-180, 36), (320, 104), "#C98A1E"),
-        icon_button("BtnMDContinue", "Continue", "play", (0.5, 0), (180, 36), (320, 104), "#2E9E4F"),
+        icon_button("BtnMDAds", "x2 (video)", "video", (0.5, 0), (-180, 36), (340, 104), "#C98A1E"),
+        icon_button("BtnMDContinue", "Continue", "play", (0.5, 0), (180, 36), (340, 104), "#2E9E4F"),
     ])
     failed = panel("PanelMissionF", "Mission failed", [
         icon_image("Icon", "warning", (0.5, 1), (0, -130), (90, 90), "#FF6B6B"),
         label("LabelFailed", "The cargo did not make it.", (0.5, 1), (0, -236), (700, 70), 34),
-        icon_button("BtnMFRestart", "Restart", "restart", (0.5, 0), (-180, 36), (320, 104), "#2E9E4F"),
-        icon_button("BtnMFAds", "Skip (video)", "video", (0.5, 0), (180, 36), (320, 104), "#C98A1E"),
+        icon_button("BtnMFRestart", "Restart", "restart", (0.5, 0), (-180, 36), (340, 104), "#2E9E4F"),
+        icon_button("BtnMFAds", "Skip (video)", "video", (0.5, 0), (180, 36), (340, 104), "#C98A1E"),
     ])
     for p in (briefing, store, done, failed):
         for c in p["children"]:

@@ -67,6 +67,12 @@ int ControlOf(const UiLayout& l, int i) {
 
 bool Shows(const eng::Component* c) { return c && c->enabled(); }
 
+bool Under(const eng::Object* o, const eng::Object* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
 bool Within(const UiRect& inner, const UiRect& outer) {
     constexpr float slack = 1;
     return inner.min.x + slack >= outer.min.x && inner.min.y + slack >= outer.min.y && inner.max.x <= outer.max.x + slack &&
@@ -159,12 +165,14 @@ protected:
         ASSERT_TRUE(b && b->Press()) << path;
     }
 
-    std::vector<Box> ScreenBoxes(const UiLayout& l) {
+    // Everything on the screen canvases, or only what lies under `within`.
+    std::vector<Box> ScreenBoxes(const UiLayout& l, const eng::Object* within) {
         std::vector<Box> boxes;
         eng::GlyphAtlas& atlas = eng::GlyphAtlas::Shared();
         for (size_t i = 0; i < l.elements().size(); ++i) {
             const UiElement& e = l.elements()[i];
             if (l.canvases()[e.canvas].worldSpace || e.alpha < 0.05f) continue;
+            if (within && !Under(e.object, within)) continue;
             const std::string name = e.object->Path();
             const eng::UiParts& p = e.parts;
             const UiRect whole = Bounds(e.toCanvas, e.rect.min, e.rect.max);
@@ -212,12 +220,12 @@ protected:
         return Box{"the truck HUD", r};
     }
 
-    std::string Check(glm::ivec2 screen, int view) {
+    std::string Check(glm::ivec2 screen, int view, const eng::Object* within = nullptr) {
         eng::Camera::SetScreenSize(screen.x, screen.y);
         world.Step(kFrame);  // the cameras and the HUD follow
         UiLayout layout;
         layout.Build(world, screen);
-        const std::vector<Box> boxes = ScreenBoxes(layout);
+        const std::vector<Box> boxes = ScreenBoxes(layout, within);
         std::ostringstream out;
         const std::string where = std::to_string(screen.x) + "x" + std::to_string(screen.y) + ", view " +
                                   std::to_string(view) + ", language " + std::to_string(GetParam().language) +
@@ -244,7 +252,7 @@ protected:
                 }
         }
         // The screen shows the truck HUD's figures itself in the cab and bumper views.
-        if (view <= CameraModeSwitch::kOrbit)
+        if (!within && view <= CameraModeSwitch::kOrbit)
             if (auto hud = TruckHud())
                 for (const Box& b : boxes)
                     if (Overlap(hud->rect, b.rect)) out << where << ": " << b.what << " covers the truck HUD\n";
@@ -264,12 +272,67 @@ TEST_P(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
     }
 }
 
-// Every language (their texts differ most in width) with the buttons, and the steering
-// wheel, which stands where the arrow buttons are, in the widest languages.
 std::string RowName(const ::testing::TestParamInfo<Row>& row) {
     static constexpr const char* kLanguages[] = {"English", "Russian", "Chinese", "Spanish"};
     return std::string(kLanguages[row.param.language]) + (row.param.controls == 1 ? "Wheel" : "Buttons");
 }
+
+// The world's panels in turn, each over the drive it stops: what is on a panel stays on it
+// and clear of the rest of it.
+class PanelLayoutTest : public HudLayoutTest {
+protected:
+    void SetUp() override {
+        GameLocalization::cgl = GetParam().language;
+        GameSaver::CLevel(4);
+        LoadWorldNew();
+        world.Step(kFrame);
+        Run(1);
+    }
+    std::string CheckPanel(const std::string& path) {
+        eng::Object* panel = Find(path);
+        if (!panel || !panel->activeInHierarchy()) return path + " is not open\n";
+        std::string out;
+        for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)})
+            out += Check(screen, 0, panel);
+        return out;
+    }
+};
+
+TEST_P(PanelLayoutTest, BriefingBoostsPauseDoneAndFailedKeepWhatIsOnThemApart) {
+    EXPECT_EQ(CheckPanel("Canvas/PanelMission"), "");
+    Press("Canvas/PanelMission/BtnMStart");
+    Run(1);
+    Press("Canvas/PanelStore/BtnSpeed");  // chosen, with its mark
+    Run(0.5f);
+    EXPECT_EQ(CheckPanel("Canvas/PanelStore"), "");
+    Press("Canvas/PanelStore/BtnStoreContinue");
+    Run(1);
+    Press("Canvas/BtnPause");
+    Run(1);
+    EXPECT_EQ(CheckPanel("Canvas/PanelPause"), "");
+    Press("Canvas/PanelPause/BtnPResume");
+    Run(1);
+    Mission::cMission->DoneMission();
+    Run(2);
+    EXPECT_EQ(CheckPanel("Canvas/PanelMissionDone"), "");
+
+    LoadWorldNew();
+    world.Step(kFrame);
+    Run(1);
+    Press("Canvas/PanelMission/BtnMStart");
+    Run(1);
+    Press("Canvas/PanelStore/BtnStoreContinue");
+    Run(1);
+    Mission::cMission->FMission(FailReason::CargoDestroyed);
+    Run(2);
+    EXPECT_EQ(CheckPanel("Canvas/PanelMissionF"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PanelLayoutTest, ::testing::Values(Row{0, 0}, Row{1, 0}, Row{2, 0}, Row{3, 0}),
+                         RowName);
+
+// Every language (their texts differ most in width) with the buttons, and the steering
+// wheel, which stands where the arrow buttons are, in the widest languages.
 INSTANTIATE_TEST_SUITE_P(LanguagesAndControls, HudLayoutTest,
                          ::testing::Values(Row{0, 0}, Row{1, 0}, Row{2, 0}, Row{3, 0}, Row{0, 1}, Row{1, 1}), RowName);
 
