@@ -7,6 +7,39 @@
 
 namespace eng {
 
+namespace {
+
+bool SameParts(const std::vector<MeshPart>& a, const std::vector<MeshPart>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const MeshPart& x = a[i];
+        const MeshPart& y = b[i];
+        if (x.mesh != y.mesh || x.position != y.position || x.rotation != y.rotation || x.scale != y.scale ||
+            x.color != y.color || x.paint != y.paint)
+            return false;
+    }
+    return true;
+}
+
+// Every copy of a template lists the same parts: each distinct list is merged once per run,
+// so a pooled car handed out for the first time builds nothing.
+struct MergedList {
+    std::vector<MeshPart> parts;
+    std::string name;
+};
+std::vector<MergedList>& MergedLists() {
+    static std::vector<MergedList> lists;
+    return lists;
+}
+
+const std::string* FindMerged(const std::vector<MeshPart>& parts) {
+    for (const MergedList& m : MergedLists())
+        if (SameParts(m.parts, parts) && render::MeshLibrary::Find(m.name)) return &m.name;
+    return nullptr;
+}
+
+}  // namespace
+
 std::string MeshParts::Build(const std::vector<MeshPart>& parts, std::string* error) {
     render::Mesh merged;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -28,15 +61,21 @@ std::string MeshParts::Build(const std::vector<MeshPart>& parts, std::string* er
 }
 
 void MeshParts::OnCreate() {
+    auto* r = GetComponent<MeshRenderer>();
+    if (const std::string* known = FindMerged(parts); known && r) {
+        r->mesh = *known;
+        return;
+    }
     std::string error;
     const std::string name = Build(parts, &error);
     if (!error.empty()) LogError("MeshParts on \"" + object()->Path() + "\": " + error);
-    auto* r = GetComponent<MeshRenderer>();
     if (!r) {
         LogError("MeshParts on \"" + object()->Path() + "\": no MeshRenderer to draw the parts");
         return;
     }
-    if (!name.empty()) r->mesh = name;
+    if (name.empty()) return;
+    r->mesh = name;
+    if (error.empty()) MergedLists().push_back({parts, name});
 }
 
 }  // namespace eng
