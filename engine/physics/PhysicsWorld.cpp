@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -130,6 +131,7 @@ private:
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     if (Worlds().count(&world)) throw std::logic_error("PhysicsWorld: this world already has a physics world");
+    [[maybe_unused]] const bool pooledHeap = bullet_heap::Installed();  // set up before main
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -291,9 +293,7 @@ void PhysicsWorld::Register(RigidBody* b) {
     b->ApplyDamping();
     b->ApplyLocks();
     b->ApplyGravityFlag();
-    // Colliders below may belong to this body now.
-    for (Collider* c : b->object()->GetComponentsInChildren<Collider>(true))
-        if (c->physics_ == this) c->ownerDirty_ = true;
+    MarkOwnersDirty(b->object());
     structureDirty_ = dirty_ = true;
 }
 
@@ -398,6 +398,12 @@ RigidBody* PhysicsWorld::FindOwner(const Collider* c) const {
         for (const auto& comp : o->components())
             if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->physics_ == this) return b;
     return nullptr;
+}
+
+void PhysicsWorld::MarkOwnersDirty(const Object* o) {
+    for (const auto& comp : o->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this) c->ownerDirty_ = true;
+    for (const Object* ch : o->children()) MarkOwnersDirty(ch);
 }
 
 void PhysicsWorld::ResolveOwners() {

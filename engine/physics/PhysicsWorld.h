@@ -124,6 +124,7 @@ private:
     void Sync();
     void ResolveOwners();
     RigidBody* FindOwner(const Collider* c) const;
+    void MarkOwnersDirty(const Object* o);  // colliders at and below o may have a new body
     void Detach(Collider* c);
     void TakeOutOfWorld(RigidBody* b);
     void RebuildBody(RigidBody* b);
