@@ -1,6 +1,6 @@
 #include "bench/AllocCounter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "engine/physics/BulletHeap.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -42,9 +42,10 @@ void* AllocateAligned(std::size_t n, std::align_val_t a) {
 
 void* BulletAlloc(size_t n) { return Noted(std::malloc(n ? n : 1)); }
 
-// Bullet's objects are made at run time, after this.
+// Bullet's objects are made at run time, after this. Blocks its heap reuses are no heap
+// allocation, so the count is of what that heap takes from here.
 [[maybe_unused]] const bool bulletHooked = [] {
-    btAlignedAllocSetCustom(&BulletAlloc, &Release);
+    eng::bullet_heap::SetUpstream(&BulletAlloc, &Release);
     return true;
 }();
 

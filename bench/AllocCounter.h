@@ -1,7 +1,8 @@
 #pragma once
 // Counts the heap the game itself takes: every global operator new of the benchmark binary
-// (replaced there) and every allocation Bullet makes. The C allocations of libraries (the GL
-// driver, SDL, the font rasterizer) are not counted.
+// (replaced there) and every block Bullet's heap takes (engine/physics/BulletHeap.h; not in
+// the sanitizer builds, where Bullet keeps its own allocator). The C allocations of
+// libraries (the GL driver, SDL, the font rasterizer) are not counted.
 #include <cstdint>
 
 namespace bench {

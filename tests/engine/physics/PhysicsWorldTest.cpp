@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -222,6 +224,30 @@ TEST_F(PhysicsTest, ColliderComingBackKeepsItsShapeUnlessReshapedWhileAway) {
         world.Destroy(o);
         Steps(1);
     }
+}
+
+TEST(BulletHeapTest, SmallBlocksAreReusedLargeOnesGoUpstreamAllStayAligned) {
+    if (!bullet_heap::Installed()) GTEST_SKIP() << "the sanitizer builds leave Bullet on its own allocator";
+    void* small = btAlignedAlloc(100, 16);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(small) % 16, 0u);
+    std::memset(small, 0xab, 100);
+    btAlignedFree(small);
+    const bullet_heap::Figures before = bullet_heap::Stats();
+    void* again = btAlignedAlloc(90, 16);  // the same size class
+    EXPECT_EQ(again, small);
+    EXPECT_EQ(bullet_heap::Stats().reused, before.reused + 1);
+    EXPECT_EQ(bullet_heap::Stats().upstreamBlocks, before.upstreamBlocks);
+
+    void* large = btAlignedAlloc(bullet_heap::kLargestPooled * 4, 64);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % 64, 0u);
+    std::memset(large, 0xcd, bullet_heap::kLargestPooled * 4);
+    EXPECT_EQ(bullet_heap::Stats().upstreamBlocks, before.upstreamBlocks + 1);
+    const size_t waiting = bullet_heap::Stats().waitingBytes;
+    btAlignedFree(large);
+    EXPECT_EQ(bullet_heap::Stats().waitingBytes, waiting) << "large blocks are not kept";
+    btAlignedFree(again);
 }
 
 }  // namespace
