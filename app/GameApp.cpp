@@ -205,7 +205,9 @@ eng::InputBindings DrivingBindings() {
 
 GameApp::GameApp(const Options& options) : options_(options) {
     RegisterAllTypes();
-    const std::filesystem::path data = options_.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options_.dataDir);
+    // The app's own storage on phones, the per-user data folder elsewhere.
+    std::filesystem::path data = options_.dataDir.empty() ? eng::AppStorageDir() : std::filesystem::path(options_.dataDir);
+    if (data.empty()) data = eng::DefaultDataDir();
     RigSettings rig;
     rig.seed = options_.seed;
     // A replay starts from the recorded run's seed, scene, step, language and saves, and
@@ -225,6 +227,9 @@ GameApp::GameApp(const Options& options) : options_(options) {
         recorder_ = ReplayWriter::Open(options_.record, {options_.seed, options_.startScene, options_.frameStep, options_.lang, rig.prefs->Contents()},
                                        replayError_);
     rig.device = std::make_unique<eng::Device>(eng::Device::FromEnvironment());
+    // A phone has no locale variables: its settings say the language.
+    if (eng::RunningOnPhone() && rig.device->systemLanguage() == eng::SystemLanguage::Unknown)
+        rig.device->SetSystemLanguage(eng::PreferredLanguage());
     if (!options_.lang.empty()) rig.device->SetSystemLanguage(eng::ParseLanguage(options_.lang));
     // The graphics levels draw less far on phones.
     rig.device->SetMobile(eng::RunningOnPhone());

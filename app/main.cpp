@@ -2,6 +2,9 @@
 
 #include "engine/content/ContentLoader.h"
 
+// On Android, SDL's own Java activity starts the game through SDL_main, which this names main.
+#include <SDL.h>
+
 #include <iostream>
 
 int main(int argc, char** argv) {

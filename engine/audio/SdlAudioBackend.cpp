@@ -3,7 +3,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 
@@ -231,6 +231,8 @@ bool EventPump::Translate(const SDL_Event& in, PlatformEvent& out) {
 }
 
 EventPump::EventPump() {
+    // The phone's back key is the game's (it closes panels, pauses), not the system's.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
         LogWarning(std::string("input: controllers and sensors unavailable: ") + SDL_GetError());
         SDL_InitSubSystem(SDL_INIT_EVENTS);

@@ -1,6 +1,6 @@
 #include "engine/platform/Key.h"
 
-#include <SDL2/SDL_keycode.h>
+#include <SDL_keycode.h>
 
 
 namespace eng {
