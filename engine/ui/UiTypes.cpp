@@ -30,6 +30,7 @@ void RegisterUiTypes() {
         f.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
     });
     RegisterComponent<Canvas>("Canvas", [](TypeBuilder<Canvas>& f) {
+        f.Field("minUnits", &Canvas::minUnits);
         f.Field("worldSpace", &Canvas::worldSpace);
         f.Field("sortingOrder", &Canvas::sortingOrder);
     });

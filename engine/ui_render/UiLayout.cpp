@@ -60,7 +60,8 @@ Placement Place(const Object& o, const RectTransform* rt, const UiRect& parent) 
 Placement PlaceRoot(const Object& o, bool worldSpace, glm::ivec2 screen) {
     Placement p;
     if (!worldSpace) {
-        const float s = UiLayout::ScreenScale(screen);
+        const Canvas* canvas = o.GetComponent<Canvas>();
+        const float s = canvas ? UiLayout::CanvasScale(*canvas, screen) : UiLayout::ScreenScale(screen);
         p.rect = {Vec2(0), Vec2(static_cast<float>(screen.x), static_cast<float>(screen.y)) / s};
         p.toParent = {{s, 0}, {0, s}, {0, 0}};
         return p;
@@ -158,6 +159,16 @@ float UiLayout::ScreenScale(glm::ivec2 screen) {
            std::min(static_cast<float>(screen.x) / kReferenceWidth, static_cast<float>(screen.y) / kReferenceHeight);
 }
 
+float UiLayout::CanvasScale(const Canvas& canvas, glm::ivec2 screen) {
+    const float s = ScreenScale(screen);
+    if (screen.x <= 0 || screen.y <= 0) return s;
+    const Vec2 need = canvas.minUnits;
+    const float room = std::min(need.x > 0 ? static_cast<float>(screen.x) / need.x : s,
+                                need.y > 0 ? static_cast<float>(screen.y) / need.y : s);
+    const float unscaled = s / interfaceScale_;
+    return std::max(std::min(s, room), std::min(s, unscaled));
+}
+
 void UiLayout::SetInterfaceScale(float scale) { interfaceScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f; }
 
 void UiLayout::Build(const World& world, glm::ivec2 screenPixels) {
@@ -176,7 +187,7 @@ void UiLayout::Build(const World& world, glm::ivec2 screenPixels) {
         UiCanvas view;
         view.object = c->object();
         view.worldSpace = c->worldSpace;
-        view.scale = c->worldSpace ? 1.0f : ScreenScale(screenPixels);
+        view.scale = c->worldSpace ? 1.0f : CanvasScale(*c, screenPixels);
         view.firstElement = static_cast<int>(elements_.size());
         canvases_.push_back(view);
         const Object* above = view.object->parent();

@@ -24,6 +24,7 @@
 namespace eng {
 
 class Button;
+class Canvas;
 class Image;
 class Object;
 class PointerEvents;
@@ -96,6 +97,9 @@ public:
     // 0.5..2. A larger scale leaves fewer units on the screen: the layout of each canvas
     // has to stand that (anchored to the edges, or shrinking to fit, see FitInParent).
     static void SetInterfaceScale(float scale);
+    // Screen pixels per unit on this canvas: ScreenScale, cut back where the canvas asks
+    // for more room (Canvas::minUnits), never below the scale without the interface scale.
+    static float CanvasScale(const Canvas& canvas, glm::ivec2 screenPixels);
     static float InterfaceScale() { return interfaceScale_; }
 
     // Lays out every active canvas of the world. Screen canvases come in drawing order

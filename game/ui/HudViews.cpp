@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui_render/UiLayout.h"
 #include "game/MyLocalization/GameLocalization.h"
 #include "game/missions/Mission.h"
@@ -99,7 +100,10 @@ void CameraHud::LayOutStrip() {
     if (!stripRt) return;
     // The screen's width in interface units, less what stands right of the strip.
     const glm::ivec2 screen = eng::Camera::screenSize();
-    float room = static_cast<float>(screen.x) / eng::UiLayout::ScreenScale(screen) - stripRt->anchoredPosition.x;
+    const eng::Canvas* canvas = nullptr;
+    for (const eng::Object* o = strip.get(); o && !canvas; o = o->parent()) canvas = o->GetComponent<eng::Canvas>();
+    const float scale = canvas ? eng::UiLayout::CanvasScale(*canvas, screen) : eng::UiLayout::ScreenScale(screen);
+    float room = static_cast<float>(screen.x) / scale - stripRt->anchoredPosition.x;
     if (auto* before = stripBefore ? stripBefore->GetComponent<eng::RectTransform>() : nullptr)
         room -= before->sizeDelta.x - before->anchoredPosition.x + kStripGap;
     // The figures shown, side by side from the left; one that would pass the room starts a row.

@@ -408,7 +408,8 @@ def canvas():
     money = image("Money", CARD, (0.5, 1), (0, -24), (340, 70), "Pill", (0.5, 1), [
         icon("Icon", "money", (0, 0.5), (14, 0), (48, 48), (0, 0.5), MONEY, 0),
         label("Label", "T$0", (0, 0.5), (70, 0), (256, 60), 36, MONEY, "MiddleCenter", (0, 0.5))])
-    return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIGarage", **ui)],
+    # The garage fills the whole reference area: it follows the interface size down, not up.
+    return obj("Canvas", [comp("Canvas", minUnits=[1280, 720]), rect(stretch=True), comp("UIGarage", **ui)],
                [panel_main(), panel_upgr(), back, panel_no_money(), money])
 
 

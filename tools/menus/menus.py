@@ -39,6 +39,17 @@ CAMERA_AT = [231.5, 2.1, 236.2]
 CAMERA_ROTATION = [5, 36, 0]
 
 
+# Cards shrink to stay whole, with this many units free, where the screen and the interface
+# size leave less room than they are tall.
+FIT = 12
+
+
+def fit(o):
+    """The card shrinks to fit its parent (RectTransform.fitMargin)."""
+    o["components"][0]["fields"]["fitMargin"] = FIT
+    return o
+
+
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
     if stretch:
         return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
@@ -182,7 +193,7 @@ def settings_rows():
 def new_game_question():
     return obj("PanelNewGame", [rect(stretch=True), comp("CanvasGroup")], [
         image("Dim", "#000000B0", stretch=True),
-        image("Card", CARD, (0.5, 0.5), (0, 0), (800, 430), "Round", children=[
+        fit(image("Card", CARD, (0.5, 0.5), (0, 0), (800, 430), "Round", children=[
             image("Icon", "#00000000", (0.5, 1), (0, -24), (72, 72), icon="warning", icon_scale=1, icon_color=GOLD),
             text("LabelTitle", 26, "Start a new game?", (0.5, 1), (0, -100), (740, 60), 42, GOLD),
             text("LabelText", 27, "", (0.5, 1), (0, -170), (740, 96), 30, MUTED),
@@ -190,7 +201,7 @@ def new_game_question():
                         pivot=(0.5, 0)),
             wide_button("BtnNewGameYes", (0.5, 0), (190, 40), (340, 100), RED, "restart", 29, "Start over", 34,
                         pivot=(0.5, 0)),
-        ]),
+        ])),
     ], active=False)
 
 
@@ -223,11 +234,11 @@ def more_page():
         ]),
     ]
     rows[2]["children"][3]["components"][1]["fields"]["fontSize"] = 28  # "not on this device" is long
-    return image("PanelMore", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", active=False, children=[
+    return fit(image("PanelMore", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", active=False, children=[
         button("BtnMoreBack", (0, 1), (24, -20), (96, 84), DARK, icon="back", pivot=(0, 1)),
         text("LabelTitle", 34, "More", (0.5, 1), (0, -22), (600, 80), 48, GOLD, pivot=(0.5, 1)),
         obj("Rows", [rect(stretch=True)], rows),
-    ])
+    ]))
 
 
 def key_row(name, text_id, column, y):
@@ -245,7 +256,7 @@ def keys_page():
             enumerate(KEY_ROWS)]
     back = button("BtnKeysBack", (0, 1), (24, -20), (96, 84), DARK, icon="back", pivot=(0, 1))
     back["components"][-1] = comp("Button", cancel=True)
-    return image("PanelKeys", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", active=False, children=[
+    return fit(image("PanelKeys", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", active=False, children=[
         back,
         wide_button("BtnKeyboard", (0.5, 1), (-250, -20), (280, 84), BLUE, "keyboard", 168, "Keyboard", 26,
                     pivot=(0.5, 1)),
@@ -255,7 +266,7 @@ def keys_page():
                     pivot=(1, 1)),
         obj("Rows", [rect(stretch=True)], rows),
         text("LabelMessage", None, "", (0.5, 0), (0, 26), (1000, 64), 27, MUTED, pivot=(0.5, 0)),
-    ])
+    ]))
 
 
 def more_fields():
@@ -297,13 +308,13 @@ def panel_settings():
                       ("RowSensitivity", "BtnSensL", "BtnSensR")):
         fields[l[0].lower() + l[1:]] = f"{rows}{row}/{l}:Button"
         fields[r[0].lower() + r[1:]] = f"{rows}{row}/{r}:Button"
-    card = image("Card", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", children=[
+    card = fit(image("Card", CARD, (0.5, 0.5), (0, 0), (1060, 680), "Round", children=[
         button("BtnBack", (0, 1), (24, -20), (96, 84), DARK, icon="back", pivot=(0, 1)),
         wide_button("BtnMore", (1, 1), (-24, -20), (220, 84), DARK, "settings", 34, "More", 30, pivot=(1, 1)),
         text("LabelTitle", 3, "Settings", (0.5, 1), (0, -22), (600, 80), 48, GOLD, pivot=(0.5, 1)),
         obj("Rows", [rect(stretch=True)], settings_rows()),
         wide_button("BtnNewGame", (0.5, 0), (0, 28), (420, 92), RED, "restart", 25, "New game", 34, pivot=(0.5, 0)),
-    ])
+    ]))
     return obj("PanelSettings", [rect(stretch=True), comp("CanvasGroup"), comp("UISettings", **fields),
                                  comp("UIMoreSettings", **more_fields())], [
         image("Dim", "#00000090", stretch=True),
@@ -321,7 +332,9 @@ def canvas():
     ui = {"btnContinue": "Canvas/PanelMain/BtnContinue:Button", "btnSettings": "Canvas/PanelMain/BtnSettings:Button",
           "btnStore": "Canvas/PanelMain/BtnStore:Button", "btnBack": "Canvas/PanelSettings/Card/BtnBack:Button",
           "panelMain": "Canvas/PanelMain", "panelSettings": "Canvas/PanelSettings"}
-    return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIMainMenu", **ui)],
+    # The menu's column stands the full height: it grows with the interface size only where
+    # the screen is taller than that.
+    return obj("Canvas", [comp("Canvas", minUnits=[0, 720]), rect(stretch=True), comp("UIMainMenu", **ui)],
                [panel_main(), panel_settings()])
 
 
@@ -334,7 +347,7 @@ def main_menu_scene():
 
 
 def canvas_store():
-    store = image("Store", CARD, (0.5, 0.5), (0, 0), (860, 560), "Round", children=[
+    store = fit(image("Store", CARD, (0.5, 0.5), (0, 0), (860, 560), "Round", children=[
         button("BtnStoreX", (1, 1), (-20, -20), (84, 84), DARK, icon="close", pivot=(1, 1)),
         text("LabelTitle", 4, "Shop", (0.5, 1), (0, -24), (600, 80), 48, GOLD, pivot=(0.5, 1)),
         obj("MoneyRow", [rect((0.5, 1), (0, -140), (720, 80), (0.5, 1))], [
@@ -353,7 +366,7 @@ def canvas_store():
             wide_button("BtnMoney1", (0.5, 0), (0, 24), (440, 96), GREEN, "video", 100, "Watch a video", 34,
                         pivot=(0.5, 0)),
         ]),
-    ])
+    ]))
     store["components"].append(comp("StoreScript", textMoney="CanvasStore/Store/MoneyRow/TextMoney:Text",
                                     btnMoney1="CanvasStore/Store/Offer/BtnMoney1:Button",
                                     btnStoreX="CanvasStore/Store/BtnStoreX:Button"))

@@ -417,7 +417,9 @@ def canvas():
         "labelMissionDoneMoney": "Canvas/PanelMissionDone/LabelMissionDoneMoney:Text",
     }
     bg = obj("PanelBg", [rect(stretch=True), comp("Image", color="#000000A0"), comp("CanvasGroup")], active=False)
-    return obj("Canvas", [comp("Canvas"), rect(stretch=True), comp("UIWorld", **ui), camera_hud(), panel_details(),
+    # The HUD fills the whole reference area (its columns take the full height, the top row
+    # the full width): it follows the interface size down, not up.
+    return obj("Canvas", [comp("Canvas", minUnits=[1280, 720]), rect(stretch=True), comp("UIWorld", **ui), camera_hud(), panel_details(),
                           # On the canvas: the hint's own panel starts hidden.
                           comp("ControlsHint", panel="Canvas/ControlsHint", keysText="Canvas/ControlsHint/Keys:Text",
                                actionsText="Canvas/ControlsHint/Actions:Text")],

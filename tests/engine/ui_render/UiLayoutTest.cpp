@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace eng;
 
 namespace {
@@ -47,6 +49,33 @@ TEST(CanvasScale, FitsTheReferenceAreaAtAnyAspect) {
                           Case{{2048, 1536}, 1.6f}, Case{{1024, 768}, 0.8f},                       // tablet: the width
                           Case{{640, 360}, 0.5f}, Case{{0, 0}, 1}})
         EXPECT_FLOAT_EQ(UiLayout::ScreenScale(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
+}
+
+TEST_F(LayoutTest, TheInterfaceScaleGrowsACanvasAsFarAsItsLayoutHasRoomAndCardsShrinkToFit) {
+    struct Restore {
+        ~Restore() { UiLayout::SetInterfaceScale(1); }
+    } restore;
+    Object* corner = Rect(nullptr, {1, 0}, {1, 0}, {1, 0}, {0, 0}, {100, 100});
+    Object* card = Rect(nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 680});
+    Object* inCard = Rect(card, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 100});
+    card->GetComponent<RectTransform>()->fitMargin = 20;
+    UiLayout::SetInterfaceScale(1.4f);
+    ExpectRect(RectOnScreen(corner, {1280, 720}), {1140, 0}, {1280, 140});
+    // 914 x 514 units: the card shrinks to 474 units high, 1.4 px each; its child with it.
+    const float k = 474.2857f / 680 * 1.4f;
+    ExpectRect(RectOnScreen(card, {1280, 720}), Vec2(640, 360) - Vec2(500, 340) * k, Vec2(640, 360) + Vec2(500, 340) * k);
+    ExpectRect(RectOnScreen(inCard, {1280, 720}), Vec2(640 - 500 * k, 360 + 240 * k), Vec2(640 - 400 * k, 360 + 340 * k));
+    // A canvas that needs the full height stays at its size on a 16:9 screen, grows on a 4:3
+    // one as far as its height allows, and always follows the scale down.
+    canvas->GetComponent<Canvas>()->minUnits = {0, 720};
+    EXPECT_FLOAT_EQ(UiLayout::CanvasScale(*canvas->GetComponent<Canvas>(), {2400, 1080}), 1.5f);
+    EXPECT_FLOAT_EQ(UiLayout::CanvasScale(*canvas->GetComponent<Canvas>(), {1024, 768}), 768.0f / 720);
+    ExpectRect(RectOnScreen(corner, {1280, 720}), {1180, 0}, {1280, 100});
+    UiLayout::SetInterfaceScale(0.8f);
+    EXPECT_FLOAT_EQ(UiLayout::CanvasScale(*canvas->GetComponent<Canvas>(), {1280, 720}), 0.8f);
+    ExpectRect(RectOnScreen(card, {1280, 720}), Vec2(640, 360) - Vec2(400, 272), Vec2(640, 360) + Vec2(400, 272));
+    UiLayout::SetInterfaceScale(std::nanf(""));
+    EXPECT_FLOAT_EQ(UiLayout::InterfaceScale(), 1);
 }
 
 TEST_F(LayoutTest, AnchorsPivotPositionAndSizeGiveTheRectangle) {

@@ -157,6 +157,7 @@ protected:
     eng::InputRouter input{world};
 
     void TearDown() override {
+        eng::UiLayout::SetInterfaceScale(1);
         eng::Camera::SetScreenSize(1280, 720);
         GameLocalization::cgl = -1;
     }
@@ -267,8 +268,12 @@ TEST_P(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
         if (view > 0) cameras->ChangeState();
         Run(0.5f);
         ASSERT_EQ(cameras->cState, view);
-        for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)})
-            EXPECT_EQ(Check(screen, view), "");
+        for (float scale : {0.8f, 1.0f, 1.4f}) {
+            eng::UiLayout::SetInterfaceScale(scale);
+            for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)})
+                EXPECT_EQ(Check(screen, view), "") << "interface scale " << scale;
+        }
+        eng::UiLayout::SetInterfaceScale(1);
     }
 }
 
