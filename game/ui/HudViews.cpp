@@ -5,8 +5,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/services/Services.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui_render/UiLayout.h"
 #include "game/MyLocalization/GameLocalization.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MyGameManager.h"
@@ -98,31 +96,16 @@ void CameraHud::OnLateUpdate() {
 void CameraHud::LayOutStrip() {
     auto* stripRt = strip ? strip->GetComponent<eng::RectTransform>() : nullptr;
     if (!stripRt) return;
-    // The screen's width in interface units, less what stands right of the strip.
-    const glm::ivec2 screen = eng::Camera::screenSize();
-    const eng::Canvas* canvas = nullptr;
-    for (const eng::Object* o = strip.get(); o && !canvas; o = o->parent()) canvas = o->GetComponent<eng::Canvas>();
-    const float scale = canvas ? eng::UiLayout::CanvasScale(*canvas, screen) : eng::UiLayout::ScreenScale(screen);
-    float room = static_cast<float>(screen.x) / scale - stripRt->anchoredPosition.x;
-    if (auto* before = stripBefore ? stripBefore->GetComponent<eng::RectTransform>() : nullptr)
-        room -= before->sizeDelta.x - before->anchoredPosition.x + kStripGap;
-    // The figures shown, side by side from the left; one that would pass the room starts a row.
-    float x = kStripPad, widest = 0, rowHeight = 0;
-    int rows = 1;
+    // The figures shown, side by side from the left, and the strip around them (the canvas
+    // is never narrower than the reference width, so one row fits left of the minimap).
+    float x = kStripPad;
     for (eng::Object* item : strip->children()) {
         auto* rt = item->GetComponent<eng::RectTransform>();
         if (!rt || !item->activeSelf()) continue;
-        rowHeight = std::max(rowHeight, rt->sizeDelta.y);
-        if (x > kStripPad && x + rt->sizeDelta.x + kStripPad > room) {
-            widest = std::max(widest, x - kStripGap);
-            x = kStripPad;
-            ++rows;
-        }
-        rt->anchoredPosition = {x, -kStripRowGap - static_cast<float>(rows - 1) * (rowHeight + kStripRowGap)};
+        rt->anchoredPosition.x = x;
         x += rt->sizeDelta.x + kStripGap;
     }
-    widest = std::max(widest, x - kStripGap);
-    stripRt->sizeDelta = {widest + kStripPad, static_cast<float>(rows) * (rowHeight + kStripRowGap) + kStripRowGap};
+    stripRt->sizeDelta.x = x - kStripGap + kStripPad;
 }
 
 void CameraHud::PlaceViewName(bool belowStrip) {

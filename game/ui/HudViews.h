@@ -3,7 +3,6 @@
 //   FaceCamera     turns the truck's HUD panel toward the camera, so it reads from every view
 //   CameraHud      the camera's view name for a moment after each switch, and the truck's
 //                  readouts as a screen strip in the views where its own HUD is out of sight
-//                  (in rows, when one row would run into what stands right of it)
 //   PanelDetails   the briefing's time limit, distance and cargo count, the failed panel's
 //                  reason, and the boosts already chosen
 //   ControlsHint   on a desktop, the keys (or gamepad buttons) that drive, for a few seconds
@@ -38,9 +37,7 @@ public:
     eng::Ref<eng::Object> strip;
     eng::Ref<eng::Text> stripSpeed, stripFuel, stripHp, stripTime, stripCargo, stripHealth;
     eng::Ref<eng::Object> stripTimeItem, stripCargoItem, stripHealthItem;
-    // Top-right anchored, on the strip's height (the minimap): the strip ends left of it.
-    eng::Ref<eng::Object> stripBefore;
-    static constexpr float kStripPad = 18, kStripGap = 12, kStripRowGap = 4;
+    static constexpr float kStripPad = 18, kStripGap = 12;
     static constexpr float kViewNameGap = 10;  // between the strip and the name below it
 
     void OnStart() override;

@@ -103,7 +103,6 @@ void RegisterGameWorldUiTypes() {
         f.Field("stripTimeItem", &CameraHud::stripTimeItem);
         f.Field("stripCargoItem", &CameraHud::stripCargoItem);
         f.Field("stripHealthItem", &CameraHud::stripHealthItem);
-        f.Field("stripBefore", &CameraHud::stripBefore);
     });
     eng::RegisterComponent<PanelDetails>("PanelDetails", [](TypeBuilder<PanelDetails>& f) {
         f.Field("briefingTime", &PanelDetails::briefingTime);

@@ -225,7 +225,7 @@ READOUTS = [("Speed", "speed", "#FFFFFF", 162), ("Fuel", "fuel", "#FFD34D", 116)
 
 def readout(name, icon, color, width, font, height, active=True):
     # An icon beside its figure; `width` of the reference units, placed by CameraHud.
-    return obj(name, [rect((0, 1), (0, 0), (width, height), (0, 1))], [
+    return obj(name, [rect((0, 1), (0, -4), (width, height), (0, 1))], [
         icon_image("Icon", icon, (0, 0.5), (0, 0), (height * 0.62, height * 0.62), color, ),
         obj("Text", [rect((0, 0.5), (height * 0.68, 0), (width - height * 0.68, height), (0, 0.5)),
                      comp("Text", text="", fontSize=font, color="#FFFFFF", alignment="MiddleLeft")]),
@@ -246,8 +246,7 @@ def camera_hud():
                 stripSpeed=f"{s}/StripSpeed/Text:Text", stripFuel=f"{s}/StripFuel/Text:Text",
                 stripHp=f"{s}/StripHp/Text:Text", stripTime=f"{s}/StripTime/Text:Text",
                 stripCargo=f"{s}/StripCargo/Text:Text", stripHealth=f"{s}/StripHealth/Text:Text",
-                stripTimeItem=f"{s}/StripTime", stripCargoItem=f"{s}/StripCargo", stripHealthItem=f"{s}/StripHealth",
-                stripBefore="Canvas/MiniMap")
+                stripTimeItem=f"{s}/StripTime", stripCargoItem=f"{s}/StripCargo", stripHealthItem=f"{s}/StripHealth")
 
 
 def controls_hint():

@@ -117,6 +117,7 @@ UiRect IconInk(const std::string& name) {
 struct Row {
     int32_t language;  // 0 English, 1 Russian, 2 Chinese, 3 Spanish
     int32_t controls;  // 0 buttons, 1 the steering wheel
+    float interfaceScale = 1;  // the player's interface size (panels)
 };
 
 class HudLayoutTest : public WorldTest, public ::testing::WithParamInterface<Row> {
@@ -279,7 +280,8 @@ TEST_P(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
 
 std::string RowName(const ::testing::TestParamInfo<Row>& row) {
     static constexpr const char* kLanguages[] = {"English", "Russian", "Chinese", "Spanish"};
-    return std::string(kLanguages[row.param.language]) + (row.param.controls == 1 ? "Wheel" : "Buttons");
+    return std::string(kLanguages[row.param.language]) + (row.param.controls == 1 ? "Wheel" : "Buttons") +
+           (row.param.interfaceScale == 1 ? "" : std::to_string(std::lround(row.param.interfaceScale * 100)));
 }
 
 // The world's panels in turn, each over the drive it stops: what is on a panel stays on it
@@ -288,6 +290,7 @@ class PanelLayoutTest : public HudLayoutTest {
 protected:
     void SetUp() override {
         GameLocalization::cgl = GetParam().language;
+        eng::UiLayout::SetInterfaceScale(GetParam().interfaceScale);
         GameSaver::CLevel(4);
         LoadWorldNew();
         world.Step(kFrame);
@@ -333,8 +336,8 @@ TEST_P(PanelLayoutTest, BriefingBoostsPauseDoneAndFailedKeepWhatIsOnThemApart) {
     EXPECT_EQ(CheckPanel("Canvas/PanelMissionF"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PanelLayoutTest, ::testing::Values(Row{0, 0}, Row{1, 0}, Row{2, 0}, Row{3, 0}),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Languages, PanelLayoutTest,
+                         ::testing::Values(Row{0, 0}, Row{1, 0}, Row{2, 0}, Row{3, 0}, Row{1, 0, 1.4f}), RowName);
 
 // Every language (their texts differ most in width) with the buttons, and the steering
 // wheel, which stands where the arrow buttons are, in the widest languages.
