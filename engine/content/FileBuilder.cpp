@@ -49,7 +49,8 @@ std::vector<Object*> FileBuilder::Build() {
         roots_.clear();
     };
     try {
-        BuildAll(Parse());
+        const std::shared_ptr<const Json> doc = Parse();
+        BuildAll(*doc);
         RunFixes();
     } catch (const ContentError&) {
         discard();
@@ -61,10 +62,34 @@ std::vector<Object*> FileBuilder::Build() {
     return roots_;
 }
 
-Json FileBuilder::Parse() const {
+namespace {
+
+// A mission reloads the world scene, and a scene file is seldom changed while the game
+// runs: the last scene documents read are kept with their text, and a file whose text is
+// the same is not parsed again.
+struct ParsedScene {
+    std::string path;
+    std::string text;
+    std::shared_ptr<const Json> doc;
+};
+constexpr size_t kParsedScenesKept = 2;
+
+std::vector<ParsedScene>& ParsedScenes() {
+    static std::vector<ParsedScene> scenes;
+    return scenes;
+}
+
+}  // namespace
+
+std::shared_ptr<const Json> FileBuilder::Parse() const {
     std::ifstream in(file_, std::ios::binary);
     if (!in) throw ContentError(display_ + ": cannot read the file");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<ParsedScene>& kept = ParsedScenes();
+    const std::string path = file_.string();
+    if (kind_ == Kind::Scene)
+        for (const ParsedScene& p : kept)
+            if (p.path == path && p.text == text) return p.doc;
 
     // The parser keeps the last of two equal keys; a pasted line twice must not pass.
     std::vector<std::vector<std::string>> openRecords;
@@ -94,7 +119,13 @@ Json FileBuilder::Parse() const {
         throw ContentError(display_ + ": invalid JSON " + (at == std::string::npos ? "at byte " + std::to_string(e.byte) + ": " + what : what.substr(at)));
     }
     if (!duplicate.empty()) throw ContentError(display_ + ": key \"" + duplicate + "\" appears twice in one record");
-    return doc;
+    auto parsed = std::make_shared<const Json>(std::move(doc));
+    if (kind_ == Kind::Scene) {
+        std::erase_if(kept, [&](const ParsedScene& p) { return p.path == path; });
+        if (kept.size() >= kParsedScenesKept) kept.erase(kept.begin());
+        kept.push_back({path, std::move(text), parsed});
+    }
+    return parsed;
 }
 
 void FileBuilder::CheckKeys(const Json& j, std::initializer_list<const char*> known, const std::string& where, const char* what) const {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -37,7 +38,7 @@ private:
         std::string where;
     };
 
-    Json Parse() const;
+    std::shared_ptr<const Json> Parse() const;
     void CheckKeys(const Json& j, std::initializer_list<const char*> known, const std::string& where, const char* what) const;
     // Reads an optional key of an object or component record; false if it is absent.
     template <class T>

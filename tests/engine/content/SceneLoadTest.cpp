@@ -70,5 +70,21 @@ TEST_F(ContentTest, SceneLoadsEveryValueKindAndReference) {
     EXPECT_TRUE(LoggedErrors().empty());
 }
 
+// A reloaded scene may reuse the document it was built from, but only while its file holds
+// the same text: an edit of the same length, made within the file clock's tick, is seen.
+TEST_F(ContentTest, AReloadedSceneIsBuiltFromTheFileAsItIsNow) {
+    auto scene = [](int count) {
+        return R"({ "objects": [ { "name": "P", "components": [ { "type": "Probe", "fields": { "count": )" +
+               std::to_string(count) + " } } ] } ] }";
+    };
+    for (int count : {1, 1, 2, 3}) {
+        Write("scenes/Again.json", scene(count));
+        ASSERT_TRUE(world_.LoadSceneNow("Again"));
+        EXPECT_EQ(world_.Find("P")->GetComponent<Probe>()->count, count);
+    }
+    Write("scenes/Again.json", "{ \"objects\": [ ");
+    EXPECT_FALSE(world_.LoadSceneNow("Again")) << "a file broken since is not taken from memory";
+}
+
 }  // namespace
 }  // namespace contenttest
