@@ -64,7 +64,7 @@ t(64, "Pause in background", "Пауза в фоне", "切到后台时暂停", 
 t(65, "Vibration on hits", "Вибрация при ударах", "碰撞时振动", "Vibración en los golpes")
 t(66, "On", "Вкл.", "开", "Sí")
 t(67, "Off", "Выкл.", "关", "No")
-t(71, "Not on this device", "Нет на этом устройстве", "此设备不支持", "No disponible aquí")
+t(71, "Not on this device", "Недоступно", "此设备不支持", "No disponible aquí")
 t(72, "Gas", "Газ", "油门", "Acelerar")
 t(73, "Brake", "Тормоз", "刹车", "Frenar")
 # shop
