@@ -198,13 +198,15 @@ void Describe(const eng::KeyMap& map, bool gamepad, std::string& keys, std::stri
     actions.clear();
     for (const Line& l : lines) {
         std::vector<std::string> names;
+        // A gamepad's trigger or stick is the way to drive; its buttons for the same would crowd the line.
         if (gamepad && !l.padExtra.empty()) names.push_back(l.padExtra);
-        for (A a : l.actions) {
-            if (gamepad)
-                for (eng::ControllerButton b : map.Buttons(a)) names.push_back(ControlsHint::ButtonLabel(b));
-            else
-                for (eng::Key k : map.Keys(a)) names.push_back(ControlsHint::KeyLabel(k));
-        }
+        if (names.empty())
+            for (A a : l.actions) {
+                if (gamepad)
+                    for (eng::ControllerButton b : map.Buttons(a)) names.push_back(ControlsHint::ButtonLabel(b));
+                else
+                    for (eng::Key k : map.Keys(a)) names.push_back(ControlsHint::KeyLabel(k));
+            }
         const std::string joined = Join(names);
         if (joined.empty()) continue;
         keys += (keys.empty() ? "" : "\n") + joined;

@@ -255,9 +255,9 @@ def controls_hint():
     return obj("ControlsHint", [rect((0, 0), (SIDE, 220), (380, 270)), comp("Image", color=PLATE, sprite="Round"),
                                 comp("CanvasGroup", blocksRaycasts=False)], [
         label("Title", "Controls", (0.5, 1), (0, -10), (340, 34), 24, "#FFD34D"),
-        obj("Keys", [rect((0, 1), (14, -50), (120, 210), (0, 1)),
+        obj("Keys", [rect((0, 1), (14, -50), (150, 210), (0, 1)),
                      comp("Text", text="", fontSize=18, color="#FFFFFF", alignment="UpperLeft")]),
-        obj("Actions", [rect((0, 1), (140, -50), (226, 210), (0, 1)),
+        obj("Actions", [rect((0, 1), (170, -50), (200, 210), (0, 1)),
                         comp("Text", text="", fontSize=18, color="#C8D2DC", alignment="UpperLeft")]),
     ], active=False)
 

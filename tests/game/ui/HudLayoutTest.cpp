@@ -118,6 +118,7 @@ struct Row {
     int32_t language;  // 0 English, 1 Russian, 2 Chinese, 3 Spanish
     int32_t controls;  // 0 buttons, 1 the steering wheel
     float interfaceScale = 1;  // the player's interface size (panels)
+    bool gamepad = false;      // the keys hint shows a gamepad's buttons
 };
 
 class HudLayoutTest : public WorldTest, public ::testing::WithParamInterface<Row> {
@@ -126,6 +127,13 @@ protected:
         GameLocalization::cgl = GetParam().language;
         GameSaver::CControls(GetParam().controls);
         ControlsHint::shown = false;  // the keys hint of a desktop's first drive shows too (it reads the router)
+        if (GetParam().gamepad) {
+            eng::PlatformEvent pad;
+            pad.type = eng::PlatformEventType::ControllerAxis;
+            pad.controller.axis = eng::ControllerAxis::Other;
+            pad.controller.value = 1;
+            input.Handle(pad);
+        }
         // The fourth mission is timed and fragile: every gauge of the truck HUD shows.
         GameSaver::CLevel(4);
         LoadWorldNew();
@@ -281,7 +289,8 @@ TEST_P(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
 std::string RowName(const ::testing::TestParamInfo<Row>& row) {
     static constexpr const char* kLanguages[] = {"English", "Russian", "Chinese", "Spanish"};
     return std::string(kLanguages[row.param.language]) + (row.param.controls == 1 ? "Wheel" : "Buttons") +
-           (row.param.interfaceScale == 1 ? "" : std::to_string(std::lround(row.param.interfaceScale * 100)));
+           (row.param.interfaceScale == 1 ? "" : std::to_string(std::lround(row.param.interfaceScale * 100))) +
+           (row.param.gamepad ? "Gamepad" : "");
 }
 
 // The world's panels in turn, each over the drive it stops: what is on a panel stays on it
@@ -342,6 +351,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, PanelLayoutTest,
 // Every language (their texts differ most in width) with the buttons, and the steering
 // wheel, which stands where the arrow buttons are, in the widest languages.
 INSTANTIATE_TEST_SUITE_P(LanguagesAndControls, HudLayoutTest,
-                         ::testing::Values(Row{0, 0}, Row{1, 0}, Row{2, 0}, Row{3, 0}, Row{0, 1}, Row{1, 1}), RowName);
+                         ::testing::Values(Row{0, 0}, Row{1, 0}, Row{2, 0}, Row{3, 0}, Row{0, 1}, Row{1, 1},
+                                           Row{1, 0, 1, true}, Row{3, 0, 1, true}),
+                         RowName);
 
 }  // namespace
