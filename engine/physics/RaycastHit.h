@@ -15,6 +15,9 @@ class RigidBody;
 // Colliders on this layer touch nothing: only casts that ask for the layer see them (a
 // follow camera keeping out of tree crowns that cars drive under).
 constexpr int kCastOnlyLayer = 31;
+// Colliders on this layer collide as any other, but follow cameras pass through them (thin
+// things the renderer sees through: trunks, posts).
+constexpr int kSeeThroughLayer = 30;
 
 struct QueryFilter {
     uint32_t layerMask = ~(1u << kCastOnlyLayer);  // bit n lets colliders on layer n be hit

@@ -32,6 +32,11 @@ public:
     std::string targetTexture;    // empty: the screen; else a render texture by name
     Vec2 targetTextureSize{512, 512};
     int32_t cullingMask = -1;     // layers drawn, one bit per layer
+    // Renderers marked seeThrough that stand between the camera and this point are
+    // dithered away within a cone opening to this radius at the point (0: never), so a
+    // follow camera sees its truck through the trees it backed into.
+    Vec3 seeThroughTarget{0};
+    float seeThroughRadius = 0;
 
     // The enabled camera tagged "MainCamera", else the first enabled; null if none.
     static Camera* main();

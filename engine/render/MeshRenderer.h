@@ -27,6 +27,9 @@ public:
     // or changing one rebuilds its merged batch, so keep that rare.
     bool isStatic = false;
     int32_t layer = 0;              // 0..31, matched against cameras' culling masks
+    // Thin things in the way (trees, posts): dithered away where they stand between a camera
+    // and its see-through target (Camera::seeThroughTarget).
+    bool seeThrough = false;
 
     void SetColor(const Color& c) { color = c; }
 

@@ -51,6 +51,7 @@ struct LitProgram {
     GLint model = -1, normalMatrix = -1, viewProj = -1, color = -1, emission = -1, cameraPosition = -1;
     GLint skyZenith = -1, skyHorizon = -1, skyGround = -1, fog = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
     GLint wetness = -1;
+    GLint seeFrom = -1, seeTo = -1, seeRadius = -1;
     GLint shadowMatrix = -1, shadowNormalOffset = -1, shadowMap = -1, shadowStrength = -1, shadowFade = -1;
     GLint pointCount = -1, pointPosition = -1, pointColor = -1;
     uint64_t passSerial = 0;  // the camera pass whose uniforms it holds
@@ -72,6 +73,9 @@ struct LitProgram {
         ambientSky = p.Uniform("uAmbientSky");
         ambientGround = p.Uniform("uAmbientGround");
         wetness = p.Uniform("uWetness");
+        seeFrom = p.Uniform("uSeeFrom");
+        seeTo = p.Uniform("uSeeTo");
+        seeRadius = p.Uniform("uSeeRadius");
         shadowMatrix = p.Uniform("uShadowMatrix");
         shadowNormalOffset = p.Uniform("uShadowNormalOffset");
         shadowMap = p.Uniform("uShadowMap");
@@ -105,6 +109,8 @@ struct Pass {
     Mat4 viewProj{1};
     Vec3 cameraPosition{0};
     Vec3 fog{0};  // start, 1 / length, on
+    Vec3 seeTo{0};
+    float seeRadius = 0;
     int pointCount = 0;
     std::array<Vec4, shaders::kMaxPointLights> pointPosition{};
     std::array<Vec3, shaders::kMaxPointLights> pointColor{};
@@ -205,8 +211,9 @@ private:
     void UpdateParticles(const RenderRegistry* reg, float dt);
     void DrawShadowMap(const Camera& camera);
     void DrawCamera(const Camera& camera, const RenderRegistry& reg);
-    void DrawLit(const MaterialKey& m, bool receiveShadows, const Mat4& model, const glm::mat3& normalMatrix,
-                 const GlMesh& mesh, int64_t triangles);
+    void DrawLit(const MaterialKey& m, bool receiveShadows, bool seeThrough, const Mat4& model,
+                 const glm::mat3& normalMatrix, const GlMesh& mesh, int64_t triangles);
+    void DrawItem(const Item& it);
     void UsePassUniforms(LitProgram& p);
     void DrawSky(const Mat4& viewProj);
     void DrawSprites(const Camera& camera, const RenderRegistry& reg);
@@ -624,6 +631,8 @@ void RenderSystem::Impl::DrawCamera(const Camera& camera, const RenderRegistry& 
     pass_.serial = ++passSerial_;
     pass_.viewProj = viewProj;
     pass_.cameraPosition = eye;
+    pass_.seeTo = camera.seeThroughTarget;
+    pass_.seeRadius = std::max(camera.seeThroughRadius, 0.0f);
     // Fog fades the far end of a perspective view; a map camera looking down has none.
     if (env_.fog && !camera.orthographic) {
         const float end = std::min(env_.fogEnd, camera.effectiveFarClipPlane());
@@ -654,13 +663,7 @@ void RenderSystem::Impl::DrawCamera(const Camera& camera, const RenderRegistry& 
         }
     std::sort(opaque_.begin(), opaque_.end(),
               [&eye](const Item* a, const Item* b) { return DistanceTo(a->bounds, eye) < DistanceTo(b->bounds, eye); });
-    for (const Item* it : opaque_) {
-        if (it->mirrored) glFrontFace(GL_CCW);
-        DrawLit(MaterialKey::Of(*it->renderer), it->renderer->receiveShadows, it->model, it->normalMatrix, *it->mesh,
-                it->triangles);
-        if (it->mirrored) glFrontFace(GL_CW);
-        ++stats_.renderersDrawn;
-    }
+    for (const Item* it : opaque_) DrawItem(*it);
     visibleBatches_.clear();
     for (const GpuBatch& b : batches_)
         if ((mask & LayerBit(b.key.layer)) && frustum.Intersects(b.bounds))
@@ -668,7 +671,8 @@ void RenderSystem::Impl::DrawCamera(const Camera& camera, const RenderRegistry& 
     std::sort(visibleBatches_.begin(), visibleBatches_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, b] : visibleBatches_)
-        DrawLit(b->key.material, b->key.receiveShadows, Mat4(1), glm::mat3(1), b->mesh, b->triangles);
+        DrawLit(b->key.material, b->key.receiveShadows, b->key.seeThrough, Mat4(1), glm::mat3(1), b->mesh,
+                b->triangles);
 
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj);
 
@@ -679,18 +683,20 @@ void RenderSystem::Impl::DrawCamera(const Camera& camera, const RenderRegistry& 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item* it : transparent_) {
-            if (it->mirrored) glFrontFace(GL_CCW);
-            DrawLit(MaterialKey::Of(*it->renderer), it->renderer->receiveShadows, it->model, it->normalMatrix,
-                    *it->mesh, it->triangles);
-            if (it->mirrored) glFrontFace(GL_CW);
-            ++stats_.renderersDrawn;
-        }
+        for (const Item* it : transparent_) DrawItem(*it);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     DrawSprites(camera, reg);
     if (hooks_.inCamera) hooks_.inCamera(camera, viewProj);
+}
+
+void RenderSystem::Impl::DrawItem(const Item& it) {
+    const MeshRenderer& r = *it.renderer;
+    if (it.mirrored) glFrontFace(GL_CCW);
+    DrawLit(MaterialKey::Of(r), r.receiveShadows, r.seeThrough, it.model, it.normalMatrix, *it.mesh, it.triangles);
+    if (it.mirrored) glFrontFace(GL_CW);
+    ++stats_.renderersDrawn;
 }
 
 void RenderSystem::Impl::UsePassUniforms(LitProgram& p) {
@@ -703,6 +709,8 @@ void RenderSystem::Impl::UsePassUniforms(LitProgram& p) {
     SetVec3(p.skyHorizon, env_.horizon);
     SetVec3(p.skyGround, env_.ground);
     SetVec3(p.fog, pass_.fog);
+    SetVec3(p.seeFrom, pass_.cameraPosition);
+    SetVec3(p.seeTo, pass_.seeTo);
     SetVec3(p.sunDirection, env_.sunDirection);
     SetVec3(p.sunColor, env_.sunColor);
     SetVec3(p.ambientSky, env_.ambientSky);
@@ -723,7 +731,7 @@ void RenderSystem::Impl::UsePassUniforms(LitProgram& p) {
     }
 }
 
-void RenderSystem::Impl::DrawLit(const MaterialKey& m, bool receiveShadows, const Mat4& model,
+void RenderSystem::Impl::DrawLit(const MaterialKey& m, bool receiveShadows, bool seeThrough, const Mat4& model,
                                  const glm::mat3& normalMatrix, const GlMesh& mesh, int64_t triangles) {
     int variant = kUnlit;
     if (!m.unlit)
@@ -735,6 +743,7 @@ void RenderSystem::Impl::DrawLit(const MaterialKey& m, bool receiveShadows, cons
     if (p.normalMatrix >= 0) glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.transparent ? m.color.a : 1.0f);
     glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform1f(p.seeRadius, seeThrough && !m.transparent ? pass_.seeRadius : 0.0f);
     mesh.Draw();
     CountDraw(triangles);
 }

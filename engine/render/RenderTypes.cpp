@@ -20,6 +20,7 @@ void RegisterRenderTypes() {
         f.Field("receiveShadows", &MeshRenderer::receiveShadows);
         f.Field("isStatic", &MeshRenderer::isStatic);
         f.Field("layer", &MeshRenderer::layer);
+        f.Field("seeThrough", &MeshRenderer::seeThrough);
     });
     RegisterComponent<MeshParts>("MeshParts", [](auto& f) { f.Field("parts", &MeshParts::parts); });
     RegisterComponent<Camera>("Camera", [](auto& f) {
@@ -35,6 +36,8 @@ void RegisterRenderTypes() {
         f.Field("targetTexture", &Camera::targetTexture);
         f.Field("targetTextureSize", &Camera::targetTextureSize);
         f.Field("cullingMask", &Camera::cullingMask);
+        f.Field("seeThroughTarget", &Camera::seeThroughTarget);
+        f.Field("seeThroughRadius", &Camera::seeThroughRadius);
     });
     RegisterComponent<Light>("Light", [](auto& f) {
         f.Field("type", &Light::type);

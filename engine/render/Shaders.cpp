@@ -47,6 +47,12 @@ uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform vec3 uFog;  // start, 1 / (end - start), 1 when on
+// Above 0: dithered away within a cone from the camera (uSeeFrom) opening to this radius at
+// the point it follows (uSeeTo), so trees in the way do not hide the truck. Discarding in
+// an ordered pattern needs no sorting and no blending.
+uniform vec3 uSeeFrom;
+uniform vec3 uSeeTo;
+uniform float uSeeRadius;
 #ifndef UNLIT
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;      // colour x intensity
@@ -84,7 +90,24 @@ float ShadowAt(vec3 c) {
 #endif
 }
 #endif
+// The 4 x 4 ordered dither threshold of a pixel, in (0, 1).
+float Bayer4(vec2 fragCoord) {
+    ivec2 p = ivec2(fragCoord) & 3;
+    int x = p.x ^ p.y;
+    int b = ((x & 1) << 3) | ((p.y & 1) << 2) | (x & 2) | ((p.y >> 1) & 1);
+    return (float(b) + 0.5) / 16.0;
+}
 void main() {
+    if (uSeeRadius > 0.0) {
+        vec3 along = uSeeTo - uSeeFrom;
+        float t = dot(vWorldPos - uSeeFrom, along) / max(dot(along, along), 1e-4);
+        if (t > 0.0 && t < 1.0) {
+            // Wider towards the target; nothing fades right beside or behind it.
+            float r = uSeeRadius * mix(0.35, 1.0, t);
+            float kept = max(smoothstep(0.5 * r, r, distance(vWorldPos, uSeeFrom + along * t)), smoothstep(0.8, 1.0, t));
+            if (kept < Bayer4(gl_FragCoord.xy)) discard;
+        }
+    }
     vec3 color = vColor * mix(vec3(1.0), uColor.rgb, vTint);
     float dist = distance(vWorldPos, uCameraPosition);
 #ifndef UNLIT

@@ -22,7 +22,7 @@ struct BatchKeyHash {
                         k.material.emission.r, k.material.emission.g, k.material.emission.b})
             h = HashCombine(h, hf(f));
         h = HashCombine(h, (k.material.unlit ? 1u : 0u) | (k.material.transparent ? 2u : 0u) |
-                               (k.castShadows ? 4u : 0u) | (k.receiveShadows ? 8u : 0u));
+                               (k.castShadows ? 4u : 0u) | (k.receiveShadows ? 8u : 0u) | (k.seeThrough ? 16u : 0u));
         h = HashCombine(h, std::hash<int32_t>()(k.layer));
         h = HashCombine(h, std::hash<int64_t>()((static_cast<int64_t>(k.cellX) << 32) ^ static_cast<uint32_t>(k.cellZ)));
         return h;
@@ -80,7 +80,7 @@ std::vector<StaticBatch> BuildStaticBatches(const std::vector<const MeshRenderer
         const Vec3 centre = mesh->bounds.Transformed(model).center();
         MaterialKey material = MaterialKey::Of(*r);
         material.color = Color{};  // in the vertices
-        BatchKey key{material, r->castShadows, r->receiveShadows, r->layer,
+        BatchKey key{material, r->castShadows, r->receiveShadows, r->layer, r->seeThrough,
                      static_cast<int32_t>(std::floor(centre.x / cellSize)),
                      static_cast<int32_t>(std::floor(centre.z / cellSize))};
         auto [it, added] = index.emplace(key, batches.size());
@@ -96,7 +96,8 @@ std::vector<StaticBatch> BuildStaticBatches(const std::vector<const MeshRenderer
 }
 
 StaticEntry StaticEntry::Of(const MeshRenderer& r) {
-    return {&r, r.sharedMesh().get(), r.transform().version(), MaterialKey::Of(r), r.castShadows, r.receiveShadows, r.layer};
+    return {&r, r.sharedMesh().get(), r.transform().version(), MaterialKey::Of(r), r.castShadows, r.receiveShadows, r.layer,
+            r.seeThrough};
 }
 
 }  // namespace eng::render

@@ -43,6 +43,7 @@ struct BatchKey {
     bool castShadows = true;
     bool receiveShadows = true;
     int32_t layer = 0;
+    bool seeThrough = false;
     int32_t cellX = 0, cellZ = 0;
     bool operator==(const BatchKey&) const = default;
 };
@@ -71,6 +72,7 @@ struct StaticEntry {
     bool castShadows = true;
     bool receiveShadows = true;
     int32_t layer = 0;
+    bool seeThrough = false;
     static StaticEntry Of(const MeshRenderer& r);
     bool operator==(const StaticEntry&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "game/truck/CameraClearance.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 
@@ -12,13 +13,21 @@ float ClearWay(const eng::Vec3& aim, const eng::Vec3& to) {
     const float full = glm::length(way);
     if (full < 1e-4f) return full;
     eng::RaycastHit hit;
-    const eng::QueryFilter filter{.layerMask = ~0u, .ignoreTriggers = true, .staticOnly = true};
+    const eng::QueryFilter filter{.layerMask = ~((1u << eng::kCastOnlyLayer) | (1u << eng::kSeeThroughLayer)),
+                                  .ignoreTriggers = true,
+                                  .staticOnly = true};
     if (eng::Physics::SphereCast(aim, CameraClearance::kRadius, way / full, full, hit, filter))
         return std::max(hit.distance, std::min(CameraClearance::kMinDistance, full));
     return full;
 }
 
 }  // namespace
+
+void CameraClearance::SeeThrough(eng::Camera* camera, const eng::Vec3& aim, bool on) {
+    if (!camera) return;
+    camera->seeThroughTarget = aim;
+    camera->seeThroughRadius = on ? kSeeThroughRadius : 0;
+}
 
 eng::Vec3 CameraClearance::Place(const eng::Vec3& aim, const eng::Vec3& wanted, float dt) {
     const float full = glm::length(wanted - aim);

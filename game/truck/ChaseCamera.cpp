@@ -60,6 +60,8 @@ void ChaseCamera::SetUp() {
     me.SetPosition(eng::Vec3(me.position().x, t.position().y + height - 1, me.position().z));
 }
 
+void ChaseCamera::OnDisable() { CameraClearance::SeeThrough(cam.get(), {}, false); }
+
 void ChaseCamera::OnDestroy() {
     if (eng::TouchPad* pad = touchPad_.get()) {
         pad->onTouchStart.Remove(touchStartToken_);
@@ -133,6 +135,7 @@ void ChaseCamera::OnLateUpdate() {
     placedValid_ = true;
     me.SetPosition(placed_);
     me.LookAt(aim);
+    CameraClearance::SeeThrough(cam.get(), aim);
     const eng::Vec3 angles = me.eulerAngles();
     me.SetEulerAngles(eng::Vec3(angles.x, angles.y, std::clamp(tiltAngle, -kRollLimit, kRollLimit)));
 }

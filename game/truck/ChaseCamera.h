@@ -47,6 +47,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

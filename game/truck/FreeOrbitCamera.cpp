@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/TouchPad.h"
 #include "game/truck/OrbitPlacement.h"
 #include "game/truck/PlayerCar.h"
@@ -17,6 +18,8 @@ void FreeOrbitCamera::OnStart() {
     FreezeRotationOf(*object());
 }
 
+void FreeOrbitCamera::OnDisable() { CameraClearance::SeeThrough(GetComponent<eng::Camera>(), {}, false); }
+
 void FreeOrbitCamera::OnLateUpdate() {
     eng::Object* around = target.get();
     if (!around) {
@@ -28,6 +31,7 @@ void FreeOrbitCamera::OnLateUpdate() {
     y = ClampAngle(y, yMinLimit, yMaxLimit);
     const eng::Vec3 centre = around->transform().position();
     PlaceOnOrbit(transform(), centre, x, y, distance);
-    transform().SetPosition(
-        clearance_.Place(centre + eng::math::kUp * kClearanceFrom, transform().position(), world().time().deltaTime));
+    const eng::Vec3 from = centre + eng::math::kUp * kClearanceFrom;
+    transform().SetPosition(clearance_.Place(from, transform().position(), world().time().deltaTime));
+    CameraClearance::SeeThrough(GetComponent<eng::Camera>(), from);
 }

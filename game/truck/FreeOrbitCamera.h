@@ -25,6 +25,7 @@ public:
 
     void OnStart() override;
     void OnEnable() override { clearance_.Reset(); }
+    void OnDisable() override;
     void OnLateUpdate() override;
 
 private:

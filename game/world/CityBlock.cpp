@@ -23,6 +23,12 @@ using eng::Mat4;
 using eng::Vec3;
 namespace render = eng::render;
 
+// Triangles of a collider, in the block's coordinates.
+struct CityBlockTriangles {
+    std::vector<Vec3> vertices;
+    std::vector<int32_t> indices;
+};
+
 namespace {
 
 constexpr Color kPostColor{0.30f, 0.32f, 0.34f, 1};
@@ -45,27 +51,30 @@ Mat4 Placement(const Vec3& position, float yaw, const Vec3& size) {
     return Placement(position, eng::math::Euler(0, yaw, 0), size);
 }
 
-// The merged geometry of one block: one vertex-coloured mesh for what casts shadows and
-// one for what does not, one collider for all that is solid.
+// The merged geometry of one block: one vertex-coloured mesh for what casts shadows, one
+// for what does not and one for the trees and posts a follow camera sees through; one
+// collider for all that is solid, and one for the thin things the camera passes through.
 class Builder {
 public:
     struct Group {
         bool castShadows;
+        bool seeThrough;
         render::Mesh mesh;
     };
 
     // `collider` is the shape that collides (often the drawn one), or null.
     void AddMesh(const render::Mesh& drawn, const render::Mesh* collider, const Mat4& model, const Color& color,
-                 bool castShadows) {
-        GroupFor(castShadows).mesh.Append(drawn, model, color);
+                 bool castShadows, bool seeThrough = false) {
+        GroupFor(castShadows, seeThrough).mesh.Append(drawn, model, color);
         if (!collider) return;
+        CityBlockTriangles& out = seeThrough ? thinCollider : solidCollider;
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-        const auto cbase = static_cast<int32_t>(colliderVertices.size());
-        for (const Vec3& p : collider->positions) colliderVertices.push_back(Vec3(model * eng::Vec4(p, 1)));
+        const auto cbase = static_cast<int32_t>(out.vertices.size());
+        for (const Vec3& p : collider->positions) out.vertices.push_back(Vec3(model * eng::Vec4(p, 1)));
         for (size_t t = 0; t + 2 < collider->indices.size(); t += 3) {
             const auto a = static_cast<int32_t>(collider->indices[t]), b = static_cast<int32_t>(collider->indices[t + 1]),
                        c = static_cast<int32_t>(collider->indices[t + 2]);
-            colliderIndices.insert(colliderIndices.end(), {cbase + a, cbase + (mirrored ? c : b), cbase + (mirrored ? b : c)});
+            out.indices.insert(out.indices.end(), {cbase + a, cbase + (mirrored ? c : b), cbase + (mirrored ? b : c)});
         }
     }
 
@@ -80,7 +89,7 @@ public:
             area = -area;
         }
         const Vec3 up = glm::normalize(area);
-        render::Mesh& out = GroupFor(depth >= kShadowingDepth).mesh;
+        render::Mesh& out = GroupFor(depth >= kShadowingDepth, false).mesh;
         Vec3 centre(0);
         for (const Vec3& p : points) centre += p;
         centre /= static_cast<float>(points.size());
@@ -94,9 +103,9 @@ public:
             out.colors.insert(out.colors.end(), {color, color, color});
             out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
             if (!solid) return;
-            const auto cbase = static_cast<int32_t>(colliderVertices.size());
-            colliderVertices.insert(colliderVertices.end(), {a, second, third});
-            colliderIndices.insert(colliderIndices.end(), {cbase, cbase + 1, cbase + 2});
+            const auto cbase = static_cast<int32_t>(solidCollider.vertices.size());
+            solidCollider.vertices.insert(solidCollider.vertices.end(), {a, second, third});
+            solidCollider.indices.insert(solidCollider.indices.end(), {cbase, cbase + 1, cbase + 2});
         };
         for (size_t i = 1; i + 1 < points.size(); ++i) triangle(points[0], points[i], points[i + 1], up);
         if (depth > 0) {
@@ -113,28 +122,15 @@ public:
         return true;
     }
 
-    // A four-sided pyramid round a tree's crown, for the cameras only.
-    void AddCrown(const Vec3& base, float radius, float height) {
-        const auto first = static_cast<int32_t>(crownVertices.size());
-        crownVertices.insert(crownVertices.end(), {base + Vec3(-radius, 0, -radius), base + Vec3(radius, 0, -radius),
-                                                   base + Vec3(radius, 0, radius), base + Vec3(-radius, 0, radius),
-                                                   base + Vec3(0, height, 0)});
-        // Four sides and the base, each facing out.
-        for (int32_t i = 0; i < 4; ++i) crownIndices.insert(crownIndices.end(), {first + i, first + 4, first + (i + 1) % 4});
-        crownIndices.insert(crownIndices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    }
-
     std::vector<Group> groups;
-    std::vector<Vec3> colliderVertices;
-    std::vector<int32_t> colliderIndices;
-    std::vector<Vec3> crownVertices;
-    std::vector<int32_t> crownIndices;
+    CityBlockTriangles solidCollider;
+    CityBlockTriangles thinCollider;
 
 private:
-    Group& GroupFor(bool castShadows) {
+    Group& GroupFor(bool castShadows, bool seeThrough) {
         for (Group& g : groups)
-            if (g.castShadows == castShadows) return g;
-        groups.push_back({castShadows, {}});
+            if (g.castShadows == castShadows && g.seeThrough == seeThrough) return g;
+        groups.push_back({castShadows, seeThrough, {}});
         return groups.back();
     }
 };
@@ -156,15 +152,18 @@ const render::Mesh& Sides() {
 
 }  // namespace
 
-// The names of a block's merged meshes, its solid triangles and the crowns'. Built once per
-// run for each distinct block; a reloaded city finds it.
+// The names of a block's merged meshes and its solid triangles (the thin ones apart). Built
+// once per run for each distinct block; a reloaded city finds it.
 struct CityBlockBuild {
-    std::vector<std::pair<std::string, bool>> meshes;  // name, casts shadows
-    std::vector<Vec3> colliderVertices;
-    std::vector<int32_t> colliderIndices;
-    std::vector<Vec3> crownVertices;
-    std::vector<int32_t> crownIndices;
-    std::string glowMesh;  // the lit plates under the lamp heads
+    struct Look {
+        std::string mesh;
+        bool castShadows;
+        bool seeThrough;
+    };
+    std::vector<Look> meshes;
+    CityBlockTriangles solid;
+    CityBlockTriangles thin;  // trunks and posts, on the see-through layer
+    std::string glowMesh;     // the lit plates under the lamp heads
 };
 
 namespace {
@@ -262,16 +261,17 @@ std::shared_ptr<const CityBlockBuild> CityBlock::Build() const {
             faulty = true;
         }
     }
+    // Posts and trees: a follow camera passes through them, the renderer seeing through.
     for (const CityLamp& l : lamps) {
         const Vec3 reach = eng::math::Euler(0, l.yaw, 0) * eng::math::kForward;
         const Vec3 head = LampHead(l);
         b.AddMesh(*box, box.get(), Placement(l.position + Vec3(0, kLampHeight / 2, 0), l.yaw, {0.22f, kLampHeight, 0.22f}),
-                  kPostColor, true);
+                  kPostColor, true, true);
         b.AddMesh(
             *box, nullptr,
             Placement(l.position + reach * (kLampReach / 2) + Vec3(0, kLampHeight - 0.05f, 0), l.yaw, {0.1f, 0.1f, kLampReach}),
-            kPostColor, true);
-        b.AddMesh(*box, nullptr, Placement(head, l.yaw, {0.45f, 0.2f, 0.9f}), kPostColor, true);
+            kPostColor, true, true);
+        b.AddMesh(*box, nullptr, Placement(head, l.yaw, {0.45f, 0.2f, 0.9f}), kPostColor, true, true);
     }
     for (size_t i = 0; i < trees.size(); ++i) {
         const CityTree& t = trees[i];
@@ -279,19 +279,16 @@ std::shared_ptr<const CityBlockBuild> CityBlock::Build() const {
         const float trunk = eng::math::Clamp(0.05f * h, 0.25f, 0.7f);
         // A box stands in for the trunk in the collider: as good to hit, far fewer triangles.
         b.AddMesh(*cylinder, box.get(), Placement(t.position + Vec3(0, 0.2f * h, 0), 0, {trunk, 0.4f * h, trunk}), kTrunkColor,
-                  true);
+                  true, true);
         b.AddMesh(*cone, nullptr, Placement(t.position + Vec3(0, 0.62f * h, 0), 0, {0.55f * h, 0.76f * h, 0.55f * h}),
-                  kCrownColors[i % std::size(kCrownColors)], true);
-        // Cars pass under a crown, but a follow camera must not end up inside one.
-        b.AddCrown(t.position + Vec3(0, 0.24f * h, 0), 0.275f * h, 0.76f * h);
+                  kCrownColors[i % std::size(kCrownColors)], true, true);
     }
 
     auto built = std::make_shared<CityBlockBuild>();
-    for (Builder::Group& g : b.groups) built->meshes.emplace_back(render::MeshLibrary::Share("city", std::move(g.mesh)), g.castShadows);
-    built->colliderVertices = std::move(b.colliderVertices);
-    built->colliderIndices = std::move(b.colliderIndices);
-    built->crownVertices = std::move(b.crownVertices);
-    built->crownIndices = std::move(b.crownIndices);
+    for (Builder::Group& g : b.groups)
+        built->meshes.push_back({render::MeshLibrary::Share("city", std::move(g.mesh)), g.castShadows, g.seeThrough});
+    built->solid = std::move(b.solidCollider);
+    built->thin = std::move(b.thinCollider);
     if (!lamps.empty()) {
         Builder glow;
         // A lit plate just under each head: seen from the street below.
@@ -311,22 +308,19 @@ std::shared_ptr<const CityBlockBuild> CityBlock::Build() const {
 
 void CityBlock::OnCreate() {
     const std::shared_ptr<const CityBlockBuild> b = Build();
-    for (const auto& [mesh, castShadows] : b->meshes) {
+    for (const CityBlockBuild::Look& look : b->meshes) {
         auto* r = object()->AddComponent<eng::MeshRenderer>();
-        r->mesh = mesh;
-        r->castShadows = castShadows;
+        r->mesh = look.mesh;
+        r->castShadows = look.castShadows;
+        r->seeThrough = look.seeThrough;
         r->isStatic = true;
         built_.emplace_back(r);
     }
-    if (!b->colliderIndices.empty()) {
+    for (const CityBlockTriangles* t : {&b->solid, &b->thin}) {
+        if (t->indices.empty()) continue;
         auto* c = object()->AddComponent<eng::MeshCollider>();
-        c->SetMesh(b->colliderVertices, b->colliderIndices);
-        built_.emplace_back(c);
-    }
-    if (!b->crownIndices.empty()) {
-        auto* c = object()->AddComponent<eng::MeshCollider>();
-        c->SetLayer(eng::kCastOnlyLayer);
-        c->SetMesh(b->crownVertices, b->crownIndices);
+        if (t == &b->thin) c->SetLayer(eng::kSeeThroughLayer);
+        c->SetMesh(t->vertices, t->indices);
         built_.emplace_back(c);
     }
     if (lights && !lamps.empty()) BuildGlow(b->glowMesh);

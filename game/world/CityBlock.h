@@ -2,10 +2,12 @@
 // A block of the city built from a compact list when it is created: placed primitive
 // shapes (buildings, containers, cranes), convex polygons lying on the ground or raised
 // into slabs (roads, pavements, lawns, hill sides), street lamps and trees. A block is
-// merged into two static meshes with vertex colours (what casts shadows and the rest), so
-// the renderer draws it in one or two calls, and everything solid becomes one
-// triangle-mesh collider, so the physics broadphase sees one object per block. Meshes are named by their content: loading the
-// same city again reuses them.
+// merged into three static meshes with vertex colours (what casts shadows, the rest, and
+// the trees and lamps, which a follow camera sees through), so the renderer draws it in a
+// few calls, and what is solid becomes two triangle-mesh colliders (the trunks and posts
+// on the see-through layer, which the cameras pass through), so the physics broadphase
+// sees few objects per block. Meshes are named by their content: loading the same city
+// again reuses them.
 //
 // Lamp heads glow at night: their lit heads and halos are put under `lights`, the object
 // the day/night cycle shows and hides; without it the lamps stay dark.

@@ -265,6 +265,43 @@ TEST_F(RenderGl, MergedPartsTakeThePaintAndKeepTheTrimInOneDraw) {
     EXPECT_GT(trim.b, 200);
 }
 
+// A tree between the camera and what it follows is dithered away around the line of
+// sight (static or not), a wall marked otherwise is not, and nothing fades when the camera
+// follows nothing.
+TEST_F(RenderGl, SeeThroughRenderersFadeBetweenTheCameraAndItsTarget) {
+    QualitySettings::Get().shadows = ShadowQuality::Disable;
+    AddSettings()->fog = false;
+    Camera* cam = AddCamera({0, 1, -10}, {0, 1, 0});
+    Add("Box", {0, 1, 0}, {3, 1, 1}, {1, 0, 0, 1})->unlit = true;                      // the truck
+    MeshRenderer* tree = Add("Box", {-1, 1, -5}, {1.5f, 3, 1}, {0, 1, 0, 1}, true);    // static
+    MeshRenderer* post = Add("Box", {0.4f, 1, -5}, {0.4f, 3, 1}, {0, 1, 0, 1});        // on its own
+    MeshRenderer* wall = Add("Box", {0, 1, 3}, {8, 4, 1}, {0, 0, 1, 1});              // behind the truck
+    for (MeshRenderer* r : {tree, post, wall}) r->unlit = true;
+    tree->seeThrough = post->seeThrough = true;
+    auto redShare = [&](const PixelBuffer& p, const Vec3& at) {
+        const Vec3 c = cam->WorldToScreenPoint(at);
+        int red = 0, all = 0;
+        for (int y = -4; y < 4; ++y)
+            for (int x = -4; x < 4; ++x, ++all) red += p.At(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y).r > 200;
+        return static_cast<float>(red) / static_cast<float>(all);
+    };
+    const Vec3 behindTree{-1, 1, -0.5f}, behindPost{0.6f, 1, -0.5f};  // on the truck's face
+    const PixelBuffer hidden = Frames(0);
+    EXPECT_EQ(redShare(hidden, behindTree), 0);
+    EXPECT_EQ(redShare(hidden, behindPost), 0);
+
+    cam->seeThroughTarget = {0, 1, 0};
+    cam->seeThroughRadius = 2;
+    const PixelBuffer seen = Frames(0, "see_through");
+    EXPECT_GT(redShare(seen, behindTree), 0.9f);
+    EXPECT_GT(redShare(seen, behindPost), 0.9f);
+    const glm::u8vec4 far = PixelAt(seen, *cam, {2.5f, 2, 2.5f});
+    EXPECT_GT(far.b, 200) << "what stands behind the target stays";
+    wall->transform().SetPosition({0, 1, -5});
+    wall->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(redShare(Frames(0), {0, 1, -0.5f}), 0) << "only what is marked fades";
+}
+
 TEST_F(RenderGl, ProjectedPointsLandOnWhatIsDrawn) {
     AddSettings()->fog = false;
     Camera* cam = AddCamera({2, 3, -9}, {0, 0, 4});

@@ -192,17 +192,20 @@ TEST_F(CameraTest, ALookAroundLastsWhileTheFingerIsDown) {
     EXPECT_NEAR(Signed(chase->cameraTarget->transform().localEulerAngles().y), 0, 0.1f);
 }
 
-// Reversing into a wall, or under a tree crown that only casts see: the chase camera
-// comes in front of it smoothly, never ends inside it, and backs out again once clear.
-TEST_F(CameraTest, TheChaseNeverEndsInsideWhatItBacksInto) {
+// Reversing into a wall: the chase camera comes in front of it smoothly, never ends
+// inside it, and backs out again once clear. Reversing into trees and posts (the
+// see-through layer): it keeps its distance, passing through them, and has the renderer
+// see through what stands between it and the truck, instead of pressing onto the roof.
+TEST_F(CameraTest, TheChaseNeverEndsInsideAWallAndSeesThroughTrees) {
     PhysicsWorld physics(world);
     const struct {
         const char* what;
         Vec3 centre, size;
         int layer;
+        bool pullsIn;
     } cases[] = {
-        {"a wall", {0, 3, -14}, {20, 6, 1}, 0},
-        {"a crown", {0, 4, -12}, {6, 3, 3}, kCastOnlyLayer},
+        {"a wall", {0, 3, -14}, {20, 6, 1}, 0, true},
+        {"trees", {0, 3, -12}, {20, 6, 3}, kSeeThroughLayer, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,20 +221,29 @@ TEST_F(CameraTest, TheChaseNeverEndsInsideWhatItBacksInto) {
         const Vec3 lo = c.centre - c.size * 0.5f - Vec3(0.3f), hi = c.centre + c.size * 0.5f + Vec3(0.3f);
         body->SetVelocity(Vec3(0, 0, -3));
         Vec3 last = camera->transform().position();
-        float biggestStep = 0;
+        float biggestStep = 0, nearest = 100;
+        bool wasInside = false;
         for (int i = 0; i < 180; ++i) {
             world.Step(kFrame);
             const Vec3 p = camera->transform().position();
-            const bool inside = glm::all(glm::greaterThan(p, lo)) && glm::all(glm::lessThan(p, hi));
-            ASSERT_FALSE(inside) << "frame " << i << " at " << p.x << ", " << p.y << ", " << p.z;
+            wasInside |= glm::all(glm::greaterThan(p, lo)) && glm::all(glm::lessThan(p, hi));
             biggestStep = std::max(biggestStep, glm::distance(p, last));
+            nearest = std::min(nearest, -Offset().z);
             last = p;
         }
         EXPECT_LT(biggestStep, 0.25f) << "no jumps";
-        EXPECT_GT(Offset().z, -8.17f + 1) << "pulled in towards the truck";
         const Vec3 aim = truck->transform().position() + Vec3(0, 0.75f, 0);
         EXPECT_LT(math::Angle(camera->transform().forward(), glm::normalize(aim - camera->transform().position())), 0.1f)
             << "still looking at the truck";
+        EXPECT_LT(glm::distance(cam->seeThroughTarget, aim), 1e-3f);
+        EXPECT_GT(cam->seeThroughRadius, 1);
+        if (c.pullsIn) {
+            EXPECT_FALSE(wasInside);
+            EXPECT_LT(nearest, 8.17f - 1) << "pulled in towards the truck";
+        } else {
+            EXPECT_TRUE(wasInside) << "passes through";
+            EXPECT_NEAR(nearest, 8.17f, 0.05f) << "kept its distance";
+        }
 
         body->SetVelocity(Vec3(0, 0, 6));
         Run(4);
@@ -241,6 +253,8 @@ TEST_F(CameraTest, TheChaseNeverEndsInsideWhatItBacksInto) {
         world.Destroy(o);
         world.Step(kFrame);
     }
+    chase->SetEnabled(false);  // as in the cab view
+    EXPECT_EQ(cam->seeThroughRadius, 0);
 }
 
 TEST_F(CameraTest, TheOrbitComesInFrontOfAWallBehindIt) {

@@ -63,35 +63,38 @@ std::vector<MeshRenderer*> Renderers(const CityBlock* b) {
     return out;
 }
 
-TEST_F(CityBlockTest, TwoVertexColouredRenderersAndOneColliderForAllThatIsSolid) {
+// The block's looks in three vertex-coloured renderers (what casts shadows, the low slab,
+// and the trees and posts a follow camera sees through), what is solid in two colliders
+// (the thin things on the see-through layer, which the cameras pass through).
+TEST_F(CityBlockTest, ThreeVertexColouredRenderersAndTwoCollidersForAllThatIsSolid) {
     const CityBlock* b = Make(kBlock);
     const std::vector<MeshRenderer*> renderers = Renderers(b);
-    ASSERT_EQ(renderers.size(), 2u) << "what casts shadows, and the low slab";
+    ASSERT_EQ(renderers.size(), 3u) << "what casts shadows, the low slab, the lamp and the tree";
     for (const MeshRenderer* r : renderers) {
         EXPECT_TRUE(r->isStatic);
         EXPECT_EQ(r->color, Color{}) << "the colours are in the vertices";
         EXPECT_EQ(r->mesh.rfind("city/", 0), 0u) << r->mesh;
         EXPECT_TRUE(render::MeshLibrary::Find(r->mesh)) << r->mesh;
     }
-    EXPECT_TRUE(renderers[0]->castShadows);
-    EXPECT_FALSE(renderers[1]->castShadows);
+    EXPECT_TRUE(renderers[0]->castShadows && !renderers[0]->seeThrough);
+    EXPECT_TRUE(!renderers[1]->castShadows && !renderers[1]->seeThrough);
+    EXPECT_TRUE(renderers[2]->castShadows && renderers[2]->seeThrough);
     const render::Mesh& casters = *renderers[0]->sharedMesh();
     ASSERT_EQ(casters.colors.size(), casters.positions.size());
     EXPECT_EQ(casters.colors[0], kRed);
     const render::Mesh& slab = *renderers[1]->sharedMesh();
     ASSERT_EQ(slab.colors.size(), slab.positions.size());
     EXPECT_EQ(slab.colors[0], (Color{0.2f, 0.6f, 0.2f, 1}));
-    // Two red boxes, three bands of four window sides, the wedge, the lamp and the tree.
+    // Two red boxes, three bands of four window sides, the wedge.
     EXPECT_GT(casters.triangleCount(), 48u);
     EXPECT_EQ(slab.triangleCount(), 2u + 8u);
+    EXPECT_LT(renderers[2]->sharedMesh()->bounds.max.x, -15) << "only the lamp and the tree";
 
     std::vector<MeshCollider*> colliders;
     b->object()->GetComponents(colliders);
-    ASSERT_EQ(colliders.size(), 2u) << "what is solid, and the crowns for the cameras";
-    EXPECT_EQ(colliders[1]->layer(), kCastOnlyLayer);
-    RaycastHit crown;
-    ASSERT_TRUE(physics_.Raycast({60, 50, 0}, {0, -1, 0}, 100, crown, {.layerMask = ~0u}));
-    EXPECT_NEAR(crown.point.y, 10, 1e-3f) << "the crown's tip, for casts that ask for it";
+    ASSERT_EQ(colliders.size(), 2u) << "what is solid, and the lamp's post and the trunk";
+    EXPECT_EQ(colliders[0]->layer(), 0);
+    EXPECT_EQ(colliders[1]->layer(), kSeeThroughLayer);
     struct Probe {
         Vec3 from;
         bool hits;
