@@ -1,6 +1,7 @@
 #include "game/truck/CameraModeSwitch.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "game/truck/ChaseCamera.h"
 #include "game/truck/FreeOrbitCamera.h"
 #include "game/truck/MobileControlsBinder.h"
@@ -45,12 +46,27 @@ void CameraModeSwitch::Mount(const eng::Ref<eng::Object>& mount) {
     camera->transform().SetLocalRotation(eng::math::Identity());
 }
 
+void CameraModeSwitch::SetLens(bool seat) {
+    eng::Object* o = mainCameraTransform.get();
+    eng::Camera* cam = o ? o->GetComponent<eng::Camera>() : nullptr;
+    if (!cam) return;
+    if (seat) {
+        if (freeNearPlane_ < 0) freeNearPlane_ = cam->nearClipPlane;
+        cam->nearClipPlane = kSeatNearPlane;
+        cam->fieldOfView = kSeatFieldOfView;
+    } else if (freeNearPlane_ >= 0) {
+        cam->nearClipPlane = freeNearPlane_;
+        freeNearPlane_ = -1;
+    }
+}
+
 void CameraModeSwitch::ChangeState() {
     cState = cState + 1 >= kViewCount ? kChase : cState + 1;
     const bool free = cState == kChase || cState == kOrbit;
     Enable(chaseCamera, cState == kChase);
     Enable(orbitCamera, cState == kOrbit);
     Show(myTouchPad, free);
+    SetLens(cState == kDriverSeat);
     switch (cState) {
         case kChase:
         case kOrbit:

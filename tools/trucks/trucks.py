@@ -186,7 +186,7 @@ def truck(i):
     y_base = r + 0.18          # top of the frame, base of the cab
     y_bed = r + 0.42           # bed floor
     y_roof = y_bed + ROOF_OVER_BED * s
-    y_hood = y_base + 0.42
+    y_hood = y_bed + 0.08      # low enough for the driver to see the road close ahead
     y_wall = y_bed + BED_WALL * s
     # Lengthwise, from the front.
     z_front = L / 2
@@ -255,9 +255,11 @@ def truck(i):
 
     seat_z = (z_bed + z_cab) / 2 + 0.1
     seat_x = -hw * 0.45
-    # Low enough that the roof stays beyond the camera's near plane.
-    eye = [seat_x, y_bed + 0.28, seat_z - 0.05]
-    inside, steering_wheel = cab_inside(hw, y_bed, y_roof, z_cab, eye)
+    # The driver's eyes: over the dashboard and the hood, under the windscreen's top edge,
+    # a fixed reach behind the windscreen whatever the cab's length (the cab view draws
+    # from 8 cm ahead, so the roof close above is not cut).
+    eye = [seat_x, y_bed + 0.3, z_cab - 0.75]
+    inside, steering_wheel = cab_inside(hw, y_bed, y_roof, z_bed, z_cab, eye)
     shapes += inside
     driver = merged("Driver", [
         piece([-hw * 0.45, y_bed + 0.05, seat_z], [0.42, 0.5, 0.28], "#3B5B8C"),
@@ -316,27 +318,61 @@ def truck(i):
     return {"object": root}
 
 
-def cab_inside(hw, y_bed, y_roof, z_cab, eye):
-    """What the driver's seat sees: the dashboard with a top in the truck's colour, the
-    windscreen pillars and the mirror (shapes of the body), and the steering wheel, which
-    CabSteeringWheel turns about its column."""
+DASH = "#2E3034"
+DASH_TOP = "#3A3D42"
+HEADLINER = "#6B6E73"
+DIAL = "#E8E6DC"
+NEEDLE = "#E0402A"
+
+
+def cab_inside(hw, y_bed, y_roof, z_bed, z_cab, eye):
+    """What the driver's seat sees, seen from `eye`: a dashboard with a painted trim strip and,
+    in front of the driver, a binnacle with two dials; painted windscreen pillars and door
+    tops; a headliner and the mirror; and the steering wheel (a ring of segments with three
+    spokes), which CabSteeringWheel turns about its column. The dashboard hides all of the
+    hood but its far end, so the road fills the view."""
     x, y, z = eye
-    top = y - 0.14
-    # A dark rim round a lighter face reads as a ring; the spokes show it turn.
-    wheel = merged("SteeringWheel", [
-        piece([0, 0, 0], [0.38, 0.03, 0.38], TYRE, "Cylinder"),
-        piece([0, 0.008, 0], [0.3, 0.02, 0.3], "#4A4D52", "Cylinder"),
-        piece([0, 0.02, 0], [0.32, 0.02, 0.05], TYRE),
-        piece([0, 0.025, 0], [0.1, 0.03, 0.1], CHROME, "Cylinder"),
+    dash = y - 0.12      # the dashboard's top
+    back = z_cab - 0.3   # its face towards the driver
+    dial_y, dial_z = y - 0.1, back - 0.005
+    shapes = [
+        shape([-hw + 0.06, y_bed - 0.05, back], [hw - 0.06, dash, z_cab - 0.02], DASH),
+        shape([-hw + 0.06, dash, back], [hw - 0.06, dash + 0.015, z_cab - 0.02], DASH_TOP),
+        shape([-hw + 0.06, dash - 0.055, back - 0.012], [hw - 0.06, dash - 0.035, back], FRAME, paint=True),
+        # The binnacle over the dials.
+        shape([x - 0.15, dash, back], [x + 0.15, y - 0.045, back + 0.12], DASH),
+        # The windscreen pillars, the door tops below the side windows, the headliner.
+        shape([-hw + 0.02, y_bed, z_cab - 0.2], [-hw + 0.11, y_roof - 0.07, z_cab - 0.1], FRAME, paint=True),
+        shape([hw - 0.11, y_bed, z_cab - 0.2], [hw - 0.02, y_roof - 0.07, z_cab - 0.1], FRAME, paint=True),
+        shape([-hw + 0.02, y_bed, z_bed + 0.1], [-hw + 0.1, y - 0.2, z_cab - 0.2], DASH),
+        shape([hw - 0.1, y_bed, z_bed + 0.1], [hw - 0.02, y - 0.2, z_cab - 0.2], DASH),
+        shape([-hw + 0.02, y - 0.2, z_bed + 0.1], [-hw + 0.12, y - 0.17, z_cab - 0.2], FRAME, paint=True),
+        shape([hw - 0.12, y - 0.2, z_bed + 0.1], [hw - 0.02, y - 0.17, z_cab - 0.2], FRAME, paint=True),
+        shape([-hw + 0.06, y_roof - 0.1, z_bed + 0.06], [hw - 0.06, y_roof - 0.07, z_cab - 0.12], HEADLINER),
+        # The mirror, its glass towards the driver.
+        shape([-0.12, y_roof - 0.16, z_cab - 0.2], [0.12, y_roof - 0.09, z_cab - 0.17], FRAME),
+        shape([-0.11, y_roof - 0.15, z_cab - 0.205], [0.11, y_roof - 0.1, z_cab - 0.2], "#9FB4C2"),
+    ]
+    # Two dials facing the driver, each a dark ring round a light face with a needle.
+    for dx, turn in ((-0.07, 35), (0.07, -50)):
+        at = [x + dx, dial_y, dial_z]
+        shapes += [
+            piece(at, [0.1, 0.01, 0.1], FRAME, "Cylinder", rotation=[-90, 0, 0]),
+            piece([at[0], at[1], at[2] - 0.004], [0.085, 0.01, 0.085], DIAL, "Cylinder", rotation=[-90, 0, 0]),
+            piece([at[0], at[1], at[2] - 0.01], [0.006, 0.036, 0.004], NEEDLE, rotation=[0, 0, turn]),
+        ]
+    radius, segments = 0.17, 14
+    ring = [piece([radius * math.sin(a), 0, radius * math.cos(a)], [2 * math.pi * radius / segments * 1.08, 0.03, 0.03],
+                  TYRE, rotation=[0, math.degrees(a), 0])
+            for a in (2 * math.pi * k / segments for k in range(segments))]
+    # Its top is the wheel's local forward (+z): the spokes go left, right and down.
+    wheel = merged("SteeringWheel", ring + [
+        piece([0, 0.005, 0], [2 * radius, 0.02, 0.035], "#3A3D42"),
+        piece([0, 0.005, -radius / 2], [0.035, 0.02, radius], "#3A3D42"),
+        piece([0, 0.012, 0], [0.08, 0.03, 0.08], CHROME, "Cylinder"),
     ], components=[comp("CabSteeringWheel", maxTurn=120)], look=dict(castShadows=False),
-        position=[x, y - 0.22, z + 0.4], rotation=[-60, 0, 0])
-    return [
-        shape([-hw + 0.06, y_bed - 0.05, z_cab - 0.34], [hw - 0.06, top, z_cab - 0.02], FRAME),
-        shape([-hw + 0.06, top, z_cab - 0.3], [hw - 0.06, top + 0.03, z_cab - 0.02], FRAME, paint=True),
-        shape([-hw + 0.02, y_bed, z_cab - 0.2], [-hw + 0.1, y_roof - 0.07, z_cab - 0.1], FRAME, paint=True),
-        shape([hw - 0.1, y_bed, z_cab - 0.2], [hw - 0.02, y_roof - 0.07, z_cab - 0.1], FRAME, paint=True),
-        shape([-0.14, y_roof - 0.19, z_cab - 0.2], [0.14, y_roof - 0.1, z_cab - 0.17], FRAME),
-    ], wheel
+        position=[x, y - 0.27, z + 0.36], rotation=[-60, 0, 0])
+    return shapes, wheel
 
 
 def extras(n, hw, y_roof, y_hood, y_base, z_front, z_hood, z_cab, z_bed):
@@ -344,8 +380,10 @@ def extras(n, hw, y_roof, y_hood, y_base, z_front, z_hood, z_cab, z_bed):
     out = []
     for e in n["extras"]:
         if e == "mirrors":
-            out.append(shape([-hw - 0.14, y_roof - 0.45, z_cab - 0.2], [-hw + 0.09, y_roof - 0.3, z_cab - 0.15], FRAME))
-            out.append(shape([hw - 0.09, y_roof - 0.45, z_cab - 0.2], [hw + 0.14, y_roof - 0.3, z_cab - 0.15], FRAME))
+            out.append(shape([-hw - 0.14, y_roof - 0.45, z_cab - 0.2], [-hw + 0.09, y_roof - 0.3, z_cab - 0.15], FRAME,
+                             paint=True))
+            out.append(shape([hw - 0.09, y_roof - 0.45, z_cab - 0.2], [hw + 0.14, y_roof - 0.3, z_cab - 0.15], FRAME,
+                             paint=True))
         elif e == "lightbar":
             out.append(shape([-hw + 0.2, y_roof, z_cab - 0.35], [hw - 0.2, y_roof + 0.1, z_cab - 0.2], FRAME))
             out.append(shape([-hw + 0.25, y_roof + 0.02, z_cab - 0.2], [hw - 0.25, y_roof + 0.08, z_cab - 0.18],

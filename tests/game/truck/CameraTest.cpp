@@ -87,22 +87,29 @@ TEST_F(CameraTest, TheButtonCyclesChaseOrbitSeatBumperAndBack) {
     ASSERT_EQ(views->orbitCamera.get(), orbit);
     ASSERT_EQ(views->rulCameraTransform.get(), truck->FindChild("RulCam"));
 
+    // The seat's own lens: drawn from close (the roof is near the eyes), given back after.
+    const float nearPlane = cam->nearClipPlane;
     const struct {
         int32_t view;
         bool chaseOn, orbitOn, padShown;
         const char* mount;  // null: a root
         bool driverShown;
+        float nearPlane;
     } steps[] = {
-        {1, false, true, true, nullptr, true},
-        {2, false, false, false, "RulCam", false},
-        {3, false, false, false, "BumperCam", false},
-        {0, true, false, true, nullptr, true},
+        {1, false, true, true, nullptr, true, nearPlane},
+        {2, false, false, false, "RulCam", false, CameraModeSwitch::kSeatNearPlane},
+        {3, false, false, false, "BumperCam", false, nearPlane},
+        {0, true, false, true, nullptr, true, nearPlane},
     };
     for (auto& s : steps) {
         SCOPED_TRACE(s.view);
         const Vec3 before = camera->transform().position();
         views->ChangeState();
         EXPECT_EQ(views->cState, s.view);
+        EXPECT_EQ(cam->nearClipPlane, s.nearPlane);
+        if (s.view == CameraModeSwitch::kDriverSeat) {
+            EXPECT_EQ(cam->fieldOfView, CameraModeSwitch::kSeatFieldOfView);
+        }
         EXPECT_EQ(chase->enabled(), s.chaseOn);
         EXPECT_EQ(orbit->enabled(), s.orbitOn);
         EXPECT_EQ(pad->activeSelf(), s.padShown);
