@@ -87,17 +87,21 @@ void InputRouter::Handle(const PlatformEvent& e) {
         case T::MouseMove: {
             if (e.mouse.fromTouch) return;  // the fingers themselves come as finger events
             const Vec2 p = ToScreen(e.mouse.x, e.mouse.y);
-            const float toUnits = 1.0f / UiLayout::ScreenScale(screen_);
             if (e.type == T::MouseMove) {
                 pointers_.Move(mouse, p);
-                if (TouchPad* pad = rightDragPad_.get()) pad->TouchMove(p * toUnits);
+                if (TouchPad* pad = rightDragPad_.get()) pad->TouchMove(p / rightDragScale_);
             } else if (e.mouse.button == MouseButton::Left) {
                 e.type == T::MouseDown ? pointers_.Down(mouse, p, Layout()) : pointers_.Up(mouse, p, Layout());
             } else if (e.mouse.button == MouseButton::Right) {
                 if (TouchPad* pad = rightDragPad_.get()) pad->TouchUp();
                 rightDragPad_.reset();
-                if (TouchPad* pad = On<TouchPad>(bound(Control::TouchPad)); pad && e.type == T::MouseDown)
-                    if (pad->TouchDown(p * toUnits)) rightDragPad_ = pad;
+                if (TouchPad* pad = On<TouchPad>(bound(Control::TouchPad)); pad && e.type == T::MouseDown) {
+                    // In the pad's own canvas units, as a finger's drag (canvases may differ in scale).
+                    const UiLayout& layout = Layout();
+                    const UiElement* el = layout.Find(pad->object());
+                    rightDragScale_ = el ? layout.canvases()[el->canvas].scale : UiLayout::ScreenScale(screen_);
+                    if (pad->TouchDown(p / rightDragScale_)) rightDragPad_ = pad;
+                }
             }
             return;
         }

@@ -131,6 +131,7 @@ private:
     std::set<ControllerButton> padButtons_;
     float leftStickX_ = 0, rightStickX_ = 0, leftTrigger_ = 0, rightTrigger_ = 0;
     Ref<TouchPad> rightDragPad_;
+    float rightDragScale_ = 1;  // screen pixels per unit of the dragged pad's canvas
     Ref<SteeringWheel> turnedWheel_;  // held by keys or the stick
     float wheelPointerAngle_ = 0;
     float tilt_ = 0;
