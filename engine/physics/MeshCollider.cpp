@@ -6,8 +6,11 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 namespace eng {
@@ -90,6 +93,60 @@ void MeshCollider::AddBox(const Vec3& center, const Vec3& size, const Quat& rota
     ShapeChanged();
 }
 
+namespace {
+
+// The built mesh for these triangles at this scale, with its triangles added but its tree
+// not built yet when it is new (`fresh`).
+std::shared_ptr<BuiltMesh>& FindOrAdd(const std::vector<Vec3>& vertices, const std::vector<int32_t>& indices, const Vec3& scale,
+                                 bool& fresh) {
+    MeshKeyBuilder k;
+    k.Add(scale.x), k.Add(scale.y), k.Add(scale.z);
+    k.Add(static_cast<uint32_t>(indices.size()));
+    for (int32_t i : indices) {
+        const Vec3& v = vertices[static_cast<size_t>(i)];
+        k.Add(v.x), k.Add(v.y), k.Add(v.z);
+    }
+    std::shared_ptr<BuiltMesh>& built = BuiltMeshes()[k.key()];
+    fresh = !built;
+    if (fresh) {
+        built = std::make_shared<BuiltMesh>();
+        for (size_t i = 0; i < indices.size(); i += 3)
+            built->triangles.addTriangle(bt::ToBt(vertices[indices[i]] * scale), bt::ToBt(vertices[indices[i + 1]] * scale),
+                                         bt::ToBt(vertices[indices[i + 2]] * scale));
+    }
+    return built;
+}
+
+void BuildTree(BuiltMesh& m) { m.shape = std::make_unique<btBvhTriangleMeshShape>(&m.triangles, true); }
+
+bool Buildable(const std::vector<Vec3>& vertices, const std::vector<int32_t>& indices) {
+    if (indices.empty() || indices.size() % 3 != 0) return false;
+    return std::all_of(indices.begin(), indices.end(),
+                       [&](int32_t i) { return i >= 0 && static_cast<size_t>(i) < vertices.size(); });
+}
+
+}  // namespace
+
+void MeshCollider::PrebuildShapes(const std::vector<MeshCollider*>& colliders) {
+    std::vector<BuiltMesh*> todo;
+    for (MeshCollider* c : colliders) {
+        if (!Buildable(c->vertices_, c->indices_)) continue;  // BuildShape tells what is wrong
+        bool fresh = false;
+        std::shared_ptr<BuiltMesh>& built = FindOrAdd(c->vertices_, c->indices_, c->transform().lossyScale(), fresh);
+        if (fresh) todo.push_back(built.get());
+    }
+    // Each tree is built from its own triangles alone: the same tree whichever thread builds it.
+    const size_t workers = std::min<size_t>({todo.size() / 8, std::max(1u, std::thread::hardware_concurrency()), 4});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) BuildTree(*todo[i]);
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
 std::shared_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
     const auto where = [this] { return "MeshCollider on \"" + object()->Path() + "\": "; };
     if (indices_.size() % 3 != 0) {
@@ -104,21 +161,9 @@ std::shared_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
         }
     }
     if (indices_.empty()) return std::make_unique<btEmptyShape>();
-    MeshKeyBuilder k;
-    k.Add(scale.x), k.Add(scale.y), k.Add(scale.z);
-    k.Add(static_cast<uint32_t>(indices_.size()));
-    for (int32_t i : indices_) {
-        const Vec3& v = vertices_[static_cast<size_t>(i)];
-        k.Add(v.x), k.Add(v.y), k.Add(v.z);
-    }
-    std::shared_ptr<BuiltMesh>& built = BuiltMeshes()[k.key()];
-    if (!built) {
-        built = std::make_shared<BuiltMesh>();
-        for (size_t i = 0; i < indices_.size(); i += 3)
-            built->triangles.addTriangle(bt::ToBt(vertices_[indices_[i]] * scale), bt::ToBt(vertices_[indices_[i + 1]] * scale),
-                                         bt::ToBt(vertices_[indices_[i + 2]] * scale));
-        built->shape = std::make_unique<btBvhTriangleMeshShape>(&built->triangles, true);
-    }
+    bool fresh = false;
+    std::shared_ptr<BuiltMesh>& built = FindOrAdd(vertices_, indices_, scale, fresh);
+    if (!built->shape) BuildTree(*built);
     // The collider's shape keeps the whole built mesh alive.
     return std::shared_ptr<btCollisionShape>(built, built->shape.get());
 }

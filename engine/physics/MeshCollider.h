@@ -25,6 +25,9 @@ public:
     // Appends a closed box with outward faces (local coordinates of the collider).
     void AddBox(const Vec3& center, const Vec3& size, const Quat& rotation = math::Identity());
 
+    // Builds the meshes of these colliders that are not built yet, several at a time on
+    // worker threads, so that their shapes are then found built (a first load of the city).
+    static void PrebuildShapes(const std::vector<MeshCollider*>& colliders);
     // Drops the built meshes that no collider holds now.
     static void ReleaseUnusedShapes();
     // Built meshes held for reuse.

@@ -436,6 +436,11 @@ void PhysicsWorld::Sync() {
         structureDirty_ = false;
         ResolveOwners();
     }
+    // New meshes (a scene's city) are built together, on several threads.
+    meshesToBuild_.clear();
+    for (Collider* c : colliders_)
+        if (auto* m = c->shapeDirty_ ? dynamic_cast<MeshCollider*>(c) : nullptr) meshesToBuild_.push_back(m);
+    if (meshesToBuild_.size() > 1) MeshCollider::PrebuildShapes(meshesToBuild_);
     for (Collider* c : colliders_) {
         if (c->shapeDirty_) {
             // The old shape may be in use by the body or the standalone object.

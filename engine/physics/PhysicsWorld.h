@@ -40,6 +40,7 @@ class btSequentialImpulseConstraintSolver;
 namespace eng {
 
 class Collider;
+class MeshCollider;
 class RigidBody;
 
 class PhysicsWorld : public System {
@@ -160,6 +161,7 @@ private:
     bool delivering_ = false;
     bool sceneChanged_ = false;  // release the old scene's meshes once the new one is built
 
+    std::vector<MeshCollider*> meshesToBuild_;
     std::vector<Touch> touchNow_;
     std::vector<Touch> touchPrev_;  // sorted by key
     std::vector<Report> reports_;

@@ -167,6 +167,31 @@ TEST_F(PhysicsTest, MeshesAreSharedKeptAcrossScenesAndReleasedWhenUnused) {
     EXPECT_NEAR(hit.point.y, 2, 1e-3f) << "the scaled copy is its own mesh, twice the size";
 }
 
+// A scene's many new meshes are built together on worker threads; each must come out as
+// if built alone, and a faulty one still be told by its own collider.
+TEST_F(PhysicsTest, ManyNewMeshesAtOnceAreEachBuiltAsTheirOwn) {
+    std::vector<Object*> blocks;
+    for (int i = 0; i < 40; ++i) {
+        Object* o = world.CreateObject("Block" + std::to_string(i));
+        o->transform().SetPosition({static_cast<float>(i) * 10, 0, 0});
+        o->AddComponent<MeshCollider>()->AddBox({0, 0, 0}, {2, 1 + 0.1f * static_cast<float>(i), 2});
+        blocks.push_back(o);
+    }
+    std::vector<std::string> errors;
+    const LogSink previous = SetLogSink([&](LogLevel, std::string_view l) { errors.emplace_back(l); });
+    world.CreateObject("Faulty")->AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}}, {0, 0, 1});
+    Steps(1);
+    SetLogSink(previous);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("MeshCollider on \"Faulty\""), std::string::npos) << errors[0];
+    for (int i = 0; i < 40; ++i) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({static_cast<float>(i) * 10, 10, 0}, {0, -1, 0}, 20, hit)) << i;
+        EXPECT_EQ(hit.object(), blocks[static_cast<size_t>(i)]);
+        EXPECT_NEAR(hit.point.y, 0.5f + 0.05f * static_cast<float>(i), 1e-4f) << i;
+    }
+}
+
 TEST_F(PhysicsTest, ScaleAndCentreShapeTheCollider) {
     Object* o = world.CreateObject("Scaled");
     o->transform().SetLocalScale({2, 3, 4});
