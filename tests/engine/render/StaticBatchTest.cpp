@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace eng;
 using render::BuildStaticBatches;
 
@@ -81,6 +84,40 @@ TEST_F(StaticBatchTest, ShadowFlagsLayersLookAndCellsSplitBatches) {
     ASSERT_EQ(batches.size(), 7u);
     EXPECT_EQ(batches[0].rendererCount, 2u);
     EXPECT_EQ(batches[6].key.cellX, 1);
+}
+
+// The renderer uploads the batches a cell at a time: built per StaticBatchCell group they
+// must be the batches built all at once (no batch spans two cells), whatever the offsets.
+TEST_F(StaticBatchTest, BuiltCellByCellTheBatchesAreTheSame) {
+    // A mesh far off its object's origin: the cell goes by where the mesh is.
+    render::Mesh off;
+    off.positions = {{40, 0, 0}, {60, 0, 0}, {40, 0, 20}, {60, 0, 20}};
+    off.indices = {0, 2, 1, 1, 2, 3};
+    ASSERT_TRUE(render::MeshLibrary::Register("test/offCentre", off));
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i * 37 % 300) - 150, z = static_cast<float>(i * 53 % 260) - 130;
+        MeshRenderer* r = Add({x, 0, z}, i % 3 ? kRed : kBlue, Vec3(1 + (i % 4) * 6.0f, 1, 1));
+        r->castShadows = i % 5 != 0;
+        if (i % 3 == 0) r->mesh = "test/offCentre";
+        if (i % 7 == 0) r->object()->transform().SetLocalScale({-1, 1, 1});
+    }
+    Add({63.9f, 0, -0.1f}, kRed);
+    Add({64.1f, 0, 0.1f}, kRed);
+    const auto whole = BuildStaticBatches(all, 64);
+    std::map<int64_t, std::vector<const MeshRenderer*>> cells;
+    for (const MeshRenderer* r : all) cells[render::StaticBatchCell(*r, 64)].push_back(r);
+    size_t count = 0;
+    for (const auto& [cell, renderers] : cells)
+        for (const render::StaticBatch& b : BuildStaticBatches(renderers, 64)) {
+            ++count;
+            EXPECT_EQ((static_cast<int64_t>(b.key.cellX) << 32) ^ static_cast<uint32_t>(b.key.cellZ), cell);
+            const auto same = std::find_if(whole.begin(), whole.end(), [&](const render::StaticBatch& w) { return w.key == b.key; });
+            ASSERT_NE(same, whole.end());
+            EXPECT_EQ(same->rendererCount, b.rendererCount);
+            EXPECT_EQ(same->vertices.size(), b.vertices.size());
+        }
+    EXPECT_EQ(count, whole.size());
+    EXPECT_GT(cells.size(), 4u);
 }
 
 TEST_F(StaticBatchTest, MirroredRenderersStayOutwardFacing) {
