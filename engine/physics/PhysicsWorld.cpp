@@ -36,6 +36,21 @@ constexpr float kTouchDistance = 0.01f;
 // Casts without a length limit stop here.
 constexpr float kFarRay = 1e5f;
 
+// The solver's working arrays sized for a busy street from the start, so that a crowd of
+// bodies and contacts bigger than any before does not grow them in the middle of a drive.
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    static constexpr int kBodies = 256;
+    static constexpr int kContacts = 1024;
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    }
+};
+
 std::unordered_map<const World*, PhysicsWorld*>& Worlds() {
     static std::unordered_map<const World*, PhysicsWorld*> worlds;
     return worlds;
@@ -135,7 +150,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ReservedSolver>();
     dynamics_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(ToBt(gravity_));
     // Push overlapping bodies apart by position only: Bullet's default turns shallow
