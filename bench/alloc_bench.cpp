@@ -1,8 +1,9 @@
 // Heap allocations per frame of the world scene while the autopilot drives mission 0's route
 // headless, over frames 600-1800 after the mission start (the first ten seconds warm up:
-// cargo settles, pools and caches fill).
+// cargo settles, pools and caches fill). The same drive without traffic is counted beside it.
 #include "bench/AllocCounter.h"
 #include "bench/WorldScene.h"
+#include "game/missions/MyGameManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,33 +14,52 @@ using namespace bench;
 constexpr int kWarmUpFrames = 600;
 constexpr int kCountedFrames = 1200;
 
-void BM_DriveAllocationsPerFrame(benchmark::State& state) {
-    WorldScene ws(false);
-    if (!ws.Load() || !ws.StartMission()) {
-        state.SkipWithError(ws.error.c_str());
-        return;
-    }
-    if (!DriveMissionRoute(ws)) {
-        state.SkipWithError(ws.error.c_str());
-        return;
-    }
+struct Counted {
     uint64_t allocations = 0;
     int framesAllocating = 0;
-    for (auto _ : state) {
-        ws.Steps(kWarmUpFrames);
-        for (int i = 0; i < kCountedFrames; ++i) {
-            const uint64_t before = Heap().allocations;
-            ws.world.Step(kFrame);
-            const uint64_t made = Heap().allocations - before;
-            allocations += made;
-            framesAllocating += made > 0;
-        }
+};
+
+// The drive from the mission's start; false (with the reason in ws.error) if it cannot begin.
+bool Drive(WorldScene& ws, bool traffic, Counted& out) {
+    if (!ws.Load()) return false;
+    if (!traffic)
+        if (auto* gm = ws.world.FindObjectOfType<MyGameManager>(true)) gm->carAIPrefabs.clear();
+    if (!ws.StartMission() || !DriveMissionRoute(ws)) return false;
+    ws.Steps(kWarmUpFrames);
+    for (int i = 0; i < kCountedFrames; ++i) {
+        const uint64_t before = Heap().allocations;
+        ws.world.Step(kFrame);
+        const uint64_t made = Heap().allocations - before;
+        out.allocations += made;
+        out.framesAllocating += made > 0;
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / kCountedFrames;
+    return true;
+}
+
+void BM_DriveAllocationsPerFrame(benchmark::State& state) {
+    Counted with, without;
+    double kmh = 0;
+    for (auto _ : state) {
+        {
+            WorldScene ws(false);
+            if (!Drive(ws, false, without)) {
+                state.SkipWithError(ws.error.c_str());
+                return;
+            }
+        }
+        WorldScene ws(false);
+        if (!Drive(ws, true, with)) {
+            state.SkipWithError(ws.error.c_str());
+            return;
+        }
+        kmh = PlayerCar::vehicleController ? PlayerCar::vehicleController->Speed() : 0;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(with.allocations) / kCountedFrames;
     state.counters["goal"] = 0;
-    state.counters["frames allocating"] = framesAllocating;
-    state.counters["km/h"] = PlayerCar::vehicleController ? PlayerCar::vehicleController->Speed() : 0;
-    state.SetLabel("frames 600-1800 of mission 0's drive, goal 0 allocs/frame");
+    state.counters["frames allocating"] = with.framesAllocating;
+    state.counters["allocs/frame_no_traffic"] = static_cast<double>(without.allocations) / kCountedFrames;
+    state.counters["km/h"] = kmh;
+    state.SetLabel("frames 600-1800 of mission 0's drive with traffic (and without), goal 0 allocs/frame");
 }
 BENCHMARK(BM_DriveAllocationsPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
