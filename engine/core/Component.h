@@ -10,6 +10,9 @@
 //   OnDisable       when disabled, deactivated or before destruction
 //   OnDestroy       once, when destroyed (only if OnCreate ran)
 //   OnCollisionEnter / OnTriggerEnter   after the physics step, one call per new pair
+//   OnPrepare       only on a copy made ahead of use (a pool's), while it is detached:
+//                   builds now what its first OnCreate/OnEnable would (meshes, shapes,
+//                   lists), so that its first hand-out allocates nothing; no scene access
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
@@ -65,6 +68,7 @@ public:
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnPrepare() {}
 
     // Named timers on scaled game time. They keep running while the object is inactive
     // and end when the component is destroyed. A new timer never replaces one of the same

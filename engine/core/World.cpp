@@ -356,12 +356,26 @@ Object* World::Instantiate(const Object* source, const Vec3& pos, const Quat& ro
 }
 
 Object* World::InstantiateAt(const Object* source, const Vec3* pos, const Quat* rot, Object* parent) {
-    Object* copy = InstantiateDetached(source);
+    Object* copy = CopyDetached(source);
     if (copy) PlaceCopy(copy, pos, rot, parent);
     return copy;
 }
 
 Object* World::InstantiateDetached(const Object* source) {
+    Object* copy = CopyDetached(source);
+    if (copy) PrepareCopy(copy);
+    return copy;
+}
+
+void World::PrepareCopy(Object* o) {
+    for (auto& c : o->components_) {
+        c->timers_.reserve(kTimersAhead);
+        c->OnPrepare();
+    }
+    for (Object* ch : o->children_) PrepareCopy(ch);
+}
+
+Object* World::CopyDetached(const Object* source) {
     if (!source) return nullptr;
     RemapTable map;
     std::vector<std::pair<const Component*, Component*>> comps;

@@ -107,7 +107,8 @@ public:
     Object* Instantiate(const Object* source, Object* parent = nullptr);
     Object* Instantiate(const Object* source, const Vec3& pos, const Quat& rot, Object* parent = nullptr);
     // Instantiate in two halves, for copies made ahead of use (pools): the copy, detached and
-    // not running; then its placement in the scene at a pose, which runs its lifecycle.
+    // not running (its components' OnPrepare has run); then its placement in the scene at a
+    // pose, which runs its lifecycle.
     Object* InstantiateDetached(const Object* source);
     void AdoptCopy(Object* detached, const Vec3& pos, const Quat& rot);
     // Puts detached prototypes into the current scene and runs their lifecycle: OnCreate
@@ -186,7 +187,9 @@ private:
     bool Advance(RunningRoutine& r);  // resumes; false when it ended
     void ReapRoutines();
     Object* InstantiateAt(const Object* source, const Vec3* pos, const Quat* rot, Object* parent);
+    Object* CopyDetached(const Object* source);
     void PlaceCopy(Object* copy, const Vec3* pos, const Quat* rot, Object* parent);
+    void PrepareCopy(Object* o);
     void Arm(RunningRoutine& r);
     void FlushDestroys();
     void DestroyNow(Object* o);
@@ -206,6 +209,8 @@ private:
                       std::vector<std::pair<const Component*, Component*>>& comps);
     void RemoveRoot(Object* o);
 
+    // Timer slots a copy made ahead keeps ready on each component (most use one or two).
+    static constexpr size_t kTimersAhead = 4;
     static World* current_;
     World* previous_ = nullptr;
 

@@ -23,6 +23,15 @@ void Collider::OnDisable() {
     if (physics_) physics_->Unregister(this);
 }
 
+void Collider::OnPrepare() {
+    const auto fields = ShapeFields();
+    if (!fields || physics_) return;  // meshes are built when they join
+    builtScale_ = transform().lossyScale();
+    shape_ = BuildShape(builtScale_);
+    builtFields_ = *fields;
+    shapeDirty_ = false;
+}
+
 void Collider::SetTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;

@@ -43,6 +43,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnPrepare() override;  // builds the shape ahead
 
 protected:
     // The shape in the collider's own frame, `scale` applied, `center` not; it may be shared

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -30,6 +31,12 @@ RigidBody::~RigidBody() {
 
 void RigidBody::OnEnable() {
     if (PhysicsWorld* p = PhysicsWorld::Of(world())) p->Register(this);
+}
+
+void RigidBody::OnPrepare() {
+    const size_t colliders = object()->GetComponentsInChildren<Collider>(true).size();
+    attached_.reserve(colliders);
+    solids_.reserve(colliders);
 }
 
 void RigidBody::OnDisable() {

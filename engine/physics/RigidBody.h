@@ -102,6 +102,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnPrepare() override;  // room for its colliders ahead
 
 private:
     friend class PhysicsWorld;

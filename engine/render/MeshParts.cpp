@@ -60,7 +60,12 @@ std::string MeshParts::Build(const std::vector<MeshPart>& parts, std::string* er
     return render::MeshLibrary::Share("parts", std::move(merged));
 }
 
-void MeshParts::OnCreate() {
+void MeshParts::OnCreate() { Apply(true); }
+
+// A copy made ahead merges quietly: its first OnCreate finds the mesh, or says what failed.
+void MeshParts::OnPrepare() { Apply(false); }
+
+void MeshParts::Apply(bool logErrors) {
     auto* r = GetComponent<MeshRenderer>();
     if (const std::string* known = FindMerged(parts); known && r) {
         r->mesh = *known;
@@ -68,9 +73,9 @@ void MeshParts::OnCreate() {
     }
     std::string error;
     const std::string name = Build(parts, &error);
-    if (!error.empty()) LogError("MeshParts on \"" + object()->Path() + "\": " + error);
+    if (!error.empty() && logErrors) LogError("MeshParts on \"" + object()->Path() + "\": " + error);
     if (!r) {
-        LogError("MeshParts on \"" + object()->Path() + "\": no MeshRenderer to draw the parts");
+        if (logErrors) LogError("MeshParts on \"" + object()->Path() + "\": no MeshRenderer to draw the parts");
         return;
     }
     if (name.empty()) return;

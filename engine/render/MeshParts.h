@@ -40,6 +40,10 @@ public:
     static std::string Build(const std::vector<MeshPart>& parts, std::string* error);
 
     void OnCreate() override;
+    void OnPrepare() override;  // merges ahead
+
+private:
+    void Apply(bool logErrors);
 };
 
 }  // namespace eng

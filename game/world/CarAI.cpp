@@ -27,6 +27,8 @@ void CarAI::OnCreate() {
     for (const auto& w : cWheels) wheelRest_.push_back(w ? w->transform().localRotation() : eng::math::Identity());
 }
 
+void CarAI::OnPrepare() { wheelRest_.reserve(cWheels.size()); }
+
 void CarAI::OnEnable() {
     if (!aSource) aSource = GetComponent<eng::AudioSource>();
     CancelInvoke("CheckF");

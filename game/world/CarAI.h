@@ -75,6 +75,7 @@ public:
     static void SetAllLights(eng::World& world);
 
     void OnCreate() override;
+    void OnPrepare() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

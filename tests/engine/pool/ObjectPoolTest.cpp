@@ -11,9 +11,10 @@ namespace {
 class PoolProbe : public Component {
 public:
     int32_t value = 0;
-    int created = 0, enabled = 0;
+    int created = 0, enabled = 0, prepared = 0;
     Vec3 positionOnEnable{0};
     void OnCreate() override { ++created; }
+    void OnPrepare() override { ++prepared; }
     void OnEnable() override {
         ++enabled;
         positionOnEnable = transform().position();
@@ -86,6 +87,7 @@ TEST_F(ObjectPoolTest, CopiesMadeAheadRunNothingUntilHandedOutThenStartAsNewOnes
     EXPECT_TRUE(o->activeInHierarchy());
     EXPECT_FALSE(o->FindChild("Wheel")->isPrototype());
     EXPECT_EQ(probe->value, 3) << "copied when made";
+    EXPECT_EQ(probe->prepared, 1);
     EXPECT_EQ(probe->created, 1);
     EXPECT_EQ(probe->enabled, 1);
     EXPECT_EQ(probe->positionOnEnable, Vec3(2, 0, 1));
@@ -95,13 +97,16 @@ TEST_F(ObjectPoolTest, CopiesMadeAheadRunNothingUntilHandedOutThenStartAsNewOnes
     EXPECT_EQ(pool.Spawn(tmpl, {0, 0, 0}), o) << "a used copy goes out first";
     EXPECT_EQ(probe->created, 1);
     EXPECT_EQ(probe->enabled, 2);
+    EXPECT_EQ(pool.Spawn(tmpl, {0, 0, 0})->GetComponent<PoolProbe>()->prepared, 1) << "the other one made ahead";
+    EXPECT_EQ(pool.Spawn(tmpl, {0, 0, 0})->GetComponent<PoolProbe>()->prepared, 0) << "made on demand: never prepared";
 
+    const size_t handedOut = world.objectCount();
     {
         ObjectPool other(world);
         other.Prewarm(tmpl, 3);
-        EXPECT_EQ(world.objectCount(), before + 10);
+        EXPECT_EQ(world.objectCount(), handedOut + 6);
     }
-    EXPECT_EQ(world.objectCount(), before + 4) << "a pool frees the copies still waiting unused";
+    EXPECT_EQ(world.objectCount(), handedOut) << "a pool frees the copies still waiting unused";
     pool.Prewarm(nullptr, 3);
 }
 
