@@ -11,6 +11,9 @@ namespace eng {
 class Canvas : public Component {
 public:
     bool worldSpace = false;
+    // World canvases: drawn after the world without a depth test, so trees and posts in front
+    // never hide it (the truck's own readouts).
+    bool overWorld = false;
     int32_t sortingOrder = 0;  // higher draws on top
     // Screen canvases: the least area, in reference units, its layout needs (0: any). A
     // larger interface scale than leaves that much on the screen is cut back to it.

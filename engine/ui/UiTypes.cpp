@@ -32,6 +32,7 @@ void RegisterUiTypes() {
     RegisterComponent<Canvas>("Canvas", [](TypeBuilder<Canvas>& f) {
         f.Field("minUnits", &Canvas::minUnits);
         f.Field("worldSpace", &Canvas::worldSpace);
+        f.Field("overWorld", &Canvas::overWorld);
         f.Field("sortingOrder", &Canvas::sortingOrder);
     });
     RegisterComponent<Text>("Text", [](TypeBuilder<Text>& f) {

@@ -187,6 +187,7 @@ void UiLayout::Build(const World& world, glm::ivec2 screenPixels) {
         UiCanvas view;
         view.object = c->object();
         view.worldSpace = c->worldSpace;
+        view.overWorld = c->worldSpace && c->overWorld;
         view.scale = c->worldSpace ? 1.0f : CanvasScale(*c, screenPixels);
         view.firstElement = static_cast<int>(elements_.size());
         canvases_.push_back(view);

@@ -83,6 +83,7 @@ struct UiElement {
 struct UiCanvas {
     Object* object = nullptr;  // the one with the Canvas
     bool worldSpace = false;
+    bool overWorld = false;
     float scale = 1;  // screen pixels per unit (screen canvases)
     int firstElement = 0, elementCount = 0;  // the root first, then depth first
 };

@@ -196,10 +196,20 @@ private:
                 order.emplace_back(glm::distance(c.object->transform().position(), eye), &d);
         }
         if (order.empty()) return;
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Depth-tested panels first, then those drawn over the world; each far to near.
+        const auto over = [this](const UiCanvasDraw* d) { return layout_.canvases()[d->canvas].overWorld; };
+        std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+            return over(a.second) != over(b.second) ? over(b.second) : a.first > b.first;
+        });
         BeginState(true);
-        for (const auto& [distance, d] : order)
+        bool depthTested = true;
+        for (const auto& [distance, d] : order) {
+            if (depthTested && over(d)) {
+                glDisable(GL_DEPTH_TEST);
+                depthTested = false;
+            }
             DrawCanvas(*d, viewProj * layout_.canvases()[d->canvas].object->transform().localToWorld());
+        }
         EndState();
     }
 

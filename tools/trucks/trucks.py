@@ -681,7 +681,7 @@ def hud():
     fields = {"textSpeed": f"{hud_path}/TextSpeed:Text", "textfuel": f"{hud_path}/TextFuel:Text",
               "textHp": f"{hud_path}/TextHp:Text", "textCargo": f"{hud_path}/TextCargo:Text",
               "textHealth": f"{hud_path}/TextHealth:Text", "textTime": f"{hud_path}/TextTime:Text"}
-    canvas = obj("CarHud", [comp("Canvas", worldSpace=True),
+    canvas = obj("CarHud", [comp("Canvas", worldSpace=True, overWorld=True),
                             comp("RectTransform", sizeDelta=[320, 320]), comp("CarHud", **fields)],
                  [text("TextSpeed", "0 km/h", 120), text("TextFuel", "100%", 70), text("TextHp", "100%", 20),
                   text("TextCargo", "", -30), text("TextHealth", "", -80), text("TextTime", "", -130)],

@@ -455,7 +455,7 @@ def car_hud():
                    [icon(icon_name, color, h), text(text_name, 0, 0, w, h, font, h * 0.76)], active=False)
 
     money = label("TextMoney", "T$0", (0.5, 0.5), (0, 0), (300, 44), 28, "#7CE07C", active=False)
-    hud_canvas = obj("CarHud", [comp("Canvas", worldSpace=True), rect(size=(520, 130), pivot=(0.5, 0)),
+    hud_canvas = obj("CarHud", [comp("Canvas", worldSpace=True, overWorld=True), rect(size=(520, 130), pivot=(0.5, 0)),
                                 comp("CarHud", **hud_fields), comp("FaceCamera")], [
         obj("Plate", [rect(stretch=True), comp("Image", color="#141B24B8", sprite="Round")]),
         readout_text("TextSpeed", "speed", "#FFFFFF", -40, 30, 190, 60, 42),

@@ -261,6 +261,12 @@ TEST_F(UiRenderGl, AWorldCanvasIsDrawnInDepthAndReadsTheRightWayRound) {
     const PixelBuffer q = Frame("world_canvas_front");
     const Vec3 s = camera_->WorldToScreenPoint({0.2f, 0, 0});
     EXPECT_LT(Diff(q.At(int(s.x), int(s.y)), {0, 0, 255, 255}), 10) << "the panel in front of the post";
+    // Drawn over the world, the nearer post no longer hides it.
+    post->transform().SetPosition({0, 0, -2});
+    cv->overWorld = true;
+    const PixelBuffer r = Frame("world_canvas_over");
+    const Vec3 o = camera_->WorldToScreenPoint({0.1f, 0, 0});
+    EXPECT_LT(Diff(r.At(int(o.x), int(o.y)), {0, 0, 255, 255}), 10) << "the panel over the post";
 }
 
 TEST_F(UiRenderGl, ARawImageShowsARenderTexture) {
