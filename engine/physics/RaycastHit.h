@@ -12,8 +12,8 @@ class Collider;
 class Object;
 class RigidBody;
 
-// Colliders on this layer touch nothing: only casts that ask for the layer see them (a
-// follow camera keeping out of tree crowns that cars drive under).
+// Colliders on this layer touch nothing: only casts that ask for the layer see them (shapes
+// a cast must find but no body may bump into).
 constexpr int kCastOnlyLayer = 31;
 // Colliders on this layer collide as any other, but follow cameras pass through them (thin
 // things the renderer sees through: trunks, posts).
