@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 jobs=${JOBS:-$(nproc)}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTRUCK_FUZZ=ON -DTRUCK_SANITIZE=ON -DTRUCK_BENCH=OFF >/dev/null
+  -DTRUCK_DEBUG_INFO=lines -DTRUCK_FUZZ=ON -DTRUCK_SANITIZE=ON -DTRUCK_BENCH=OFF >/dev/null
 targets=(fuzz_content fuzz_prefs fuzz_scenario fuzz_text_table)
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
 
