@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The same build settings as the test script's first build, so neither rebuilds the other's.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUCK_DEBUG_INFO=none >/dev/null
 cmake --build build -j "$(nproc)" --target truckgame
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # Should no window open after all, the game says why and plays itself headless.
