@@ -145,8 +145,10 @@ void UIGarage::BtnLR(int32_t a) {
     }
     const eng::Object* view = cCar >= 0 && cCar < n ? carList[static_cast<size_t>(cCar)].get() : nullptr;
     if (view && cameraGO) {
-        eng::TweenSystem::Of(world())
-            .Move(cameraGO.get(), view->transform().position(), kCameraSeconds)
+        // A tap before the last move ended takes over from where the camera is.
+        eng::TweenSystem& tweens = eng::TweenSystem::Of(world());
+        tweens.Cancel(cameraGO.get());
+        tweens.Move(cameraGO.get(), view->transform().position(), kCameraSeconds)
             .SetEase(eng::Ease::InOutSine);
     }
     CheckCar();

@@ -73,6 +73,32 @@ TEST_F(GarageTest, LeftAndRightWrapAroundAndTheCameraTravelsToTheTrucksViewpoint
     }
 }
 
+// Taps quicker than the camera's move: it ends where the last one sent it, whichever
+// order the moves happen to be kept in (each load reuses them differently).
+TEST_F(GarageTest, QuickTapsLeaveTheCameraAtTheLastChosenTruck) {
+    for (int taps : {2, 3, 2, 2, 3}) {
+        SCOPED_TRACE(taps);
+        GameSaver::PlayerCCar(0);
+        Open();
+        for (int i = 0; i < taps; ++i) ASSERT_TRUE(Press(std::string(kMain) + "/BtnR"));
+        Run(0.6f);
+        EXPECT_EQ(garage->cCar, taps);
+        EXPECT_LT(glm::distance(CameraAt(world), ViewOf(world, taps)), 1e-3f);
+        // One more while it moves: on from where it is, without a jump.
+        ASSERT_TRUE(Press(std::string(kMain) + "/BtnL"));
+        Run(0.1f);
+        ASSERT_TRUE(Press(std::string(kMain) + "/BtnR"));
+        float last = glm::distance(CameraAt(world), ViewOf(world, taps));
+        for (int frame = 0; frame < 40; ++frame) {
+            world.Step(kFrame);
+            const float now = glm::distance(CameraAt(world), ViewOf(world, taps));
+            EXPECT_LE(now, last + 1e-4f) << frame;
+            last = now;
+        }
+        EXPECT_LT(last, 1e-3f);
+    }
+}
+
 TEST_F(GarageTest, RepairButtonAndPriceFollowTheStoredHealth) {
     struct Case {
         int32_t hp;
