@@ -43,6 +43,11 @@ glm::ivec2 Camera::screenSize() { return g_screenSize; }
 
 glm::ivec2 Camera::targetSize() const {
     if (targetTexture.empty()) return g_screenSize;
+    if (targetTextureMatchesScreen) {
+        const int height = std::clamp(static_cast<int>(targetTextureSize.y), 1, g_screenSize.y);
+        const float aspect = static_cast<float>(g_screenSize.x) / static_cast<float>(g_screenSize.y);
+        return {std::max(static_cast<int>(std::lround(static_cast<float>(height) * aspect)), 1), height};
+    }
     return {std::max(static_cast<int>(targetTextureSize.x), 1), std::max(static_cast<int>(targetTextureSize.y), 1)};
 }
 

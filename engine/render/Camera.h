@@ -31,6 +31,9 @@ public:
     Vec4 rect{0, 0, 1, 1};        // viewport as fractions of the target: x, y, width, height
     std::string targetTexture;    // empty: the screen; else a render texture by name
     Vec2 targetTextureSize{512, 512};
+    // The render texture takes the screen's shape, targetTextureSize.y pixels high (at most
+    // the screen's height): for a picture that fills the screen without stretching.
+    bool targetTextureMatchesScreen = false;
     int32_t cullingMask = -1;     // layers drawn, one bit per layer
     // Renderers marked seeThrough that stand between the camera and this point are
     // dithered away within a cone opening to this radius at the point (0: never), so a

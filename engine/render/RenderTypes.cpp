@@ -35,6 +35,7 @@ void RegisterRenderTypes() {
         f.Field("rect", &Camera::rect);
         f.Field("targetTexture", &Camera::targetTexture);
         f.Field("targetTextureSize", &Camera::targetTextureSize);
+        f.Field("targetTextureMatchesScreen", &Camera::targetTextureMatchesScreen);
         f.Field("cullingMask", &Camera::cullingMask);
         f.Field("seeThroughTarget", &Camera::seeThroughTarget);
         f.Field("seeThroughRadius", &Camera::seeThroughRadius);

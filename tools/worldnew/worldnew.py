@@ -182,9 +182,10 @@ def hud():
         obj("LabelMM", [rect((0.5, 1), (245, -30), (150, 48)),
                         comp("Text", text="T$0", fontSize=32, color="#FFD34D", alignment="MiddleLeft"),
                         comp("CanvasGroup"), comp("AudioSource", clip="Buy", playOnAwake=False)], active=False),
-        # Hints come up between the thumbs, clear of the HUD over the truck.
+        # Hints come up between the thumbs at the bottom, below the truck and its HUD (the
+        # gap between the arrows and the brake is 15 units right of the middle).
         # Two lines' room: a long hint wraps rather than running under the controls.
-        obj("Bubble", [rect((0.5, 0), (32, 215), (430, 96)), comp("Image", color="#FFFFFFE6", sprite="Round"),
+        obj("Bubble", [rect((0.5, 0), (15, BOTTOM), (430, 96)), comp("Image", color="#FFFFFFE6", sprite="Round"),
                        comp("CanvasGroup")],
             [obj("BubbleText", [rect((0.5, 0.5), (0, 0), (400, 96)),
                                 comp("Text", text="", fontSize=22, color="#1E2B3A", alignment="MiddleCenter",
@@ -379,7 +380,8 @@ def pause_panel():
 
 def map_panel():
     view = obj("PanelMap", [rect(stretch=True), comp("Image", color="#0B0F14"), comp("CanvasGroup")], [
-        obj("MapImage", [rect((0.5, 0.5), (0, 0), (680, 680)), comp("RawImage", texture="MapTexture")]),
+        # The whole screen: the map camera's picture takes the screen's shape (no bands).
+        obj("MapImage", [rect(stretch=True), comp("RawImage", texture="MapTexture")]),
         button("BtnMapX", None, (1, 1), (-TOP_SIDE, -24), (104, 104), "#A5443B", icon="close"),
         button("BtnZoom", None, (1, 0), (-TOP_SIDE, 160), (104, 104), "#3B6EA5", icon="plus"),
         button("BtnUnzoom", None, (1, 0), (-TOP_SIDE, BOTTOM), (104, 104), "#3B6EA5", icon="minus"),
@@ -519,7 +521,8 @@ def world_scene(root):
         obj("Cameras", [comp("CameraModeSwitch")]),
         obj("LevelMap", children=[obj("MapCamera", [comp("Camera", orthographic=True, orthographicSize=500,
                                                          farClipPlane=2000, targetTexture="MapTexture",
-                                                         targetTextureSize=[512, 512])],
+                                                         targetTextureSize=[1280, 720],
+                                                         targetTextureMatchesScreen=True)],
                                       position=[0, 800, 0], rotation=[90, 0, 0])]),
         {"template": CITY_TEMPLATE},
         obj("SpawnManager", [comp("SpawnManager", spawnPrefabs=["@mapTarget", "@DPMarker"])]),

@@ -91,6 +91,21 @@ TEST_F(CameraTest, ViewportRectPlacesTheViewInTheScreen) {
     EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 10}).x, 128, 0.05f) << "a render texture has its own size";
 }
 
+TEST_F(CameraTest, ARenderTextureCanTakeTheScreensShape) {
+    cam->targetTexture = "Map";
+    cam->targetTextureSize = {512, 720};
+    cam->targetTextureMatchesScreen = true;
+    struct Case {
+        glm::ivec2 screen, texture;
+    };
+    for (const Case& c : {Case{{2400, 1080}, {1600, 720}}, Case{{1024, 768}, {960, 720}}, Case{{2560, 1080}, {1707, 720}},
+                          Case{{640, 360}, {640, 360}} /* never above the screen's own height */}) {
+        Camera::SetScreenSize(c.screen.x, c.screen.y);
+        EXPECT_EQ(cam->targetSize(), c.texture) << c.screen.x << "x" << c.screen.y;
+    }
+    Camera::SetScreenSize(1280, 720);
+}
+
 TEST_F(CameraTest, ScreenPointsGoBackToTheWorld) {
     const Vec3 points[] = {{0, 0, 10}, {3, -2, 7}, {-20, 5, 60}, {1, 1, 0.5f}};
     for (bool ortho : {false, true}) {

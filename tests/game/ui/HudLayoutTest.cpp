@@ -1,9 +1,10 @@
 // Nothing on the world's screen covers anything else: texts (by their glyphs), icons,
 // controls, plates and the minimap, in every camera view, at a desktop window, a 20:9 phone
-// and a 4:3 tablet, in each language and control scheme. The truck's own HUD plate, seen
-// from outside the cab, is kept clear of them too.
+// and a 4:3 tablet, in each language and control scheme. The truck and its own HUD plate,
+// seen from outside the cab, are kept clear of them too.
 #include "engine/input/InputRouter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,7 @@
 #include "game/MyLocalization/GameLocalization.h"
 #include "game/state/GameSaver.h"
 #include "game/truck/CameraModeSwitch.h"
+#include "game/truck/PlayerCar.h"
 #include "game/ui/CarHud.h"
 #include "game/ui/HintBubbles.h"
 #include "game/ui/HudViews.h"
@@ -230,6 +232,24 @@ protected:
         return Box{"the truck HUD", r};
     }
 
+    // The truck's body on the screen (its paintwork, wheels left out), through the main camera.
+    std::optional<Box> Truck() {
+        const eng::Object* truck = PlayerCar::playerCarGo.get();
+        const eng::Object* body = truck ? truck->FindChild("Paintwork") : nullptr;
+        const auto* mesh = body ? body->GetComponent<eng::MeshRenderer>() : nullptr;
+        const eng::Camera* cam = eng::Camera::main();
+        if (!mesh || !cam) return std::nullopt;
+        const eng::render::Aabb b = mesh->worldBounds();
+        UiRect r{Vec2(1e9f), Vec2(-1e9f)};
+        for (int corner = 0; corner < 8; ++corner) {
+            const eng::Vec3 w(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z);
+            const eng::Vec3 s = cam->WorldToScreenPoint(w);
+            if (s.z <= 0) return std::nullopt;
+            r.min = glm::min(r.min, Vec2(s)), r.max = glm::max(r.max, Vec2(s));
+        }
+        return Box{"the truck", r};
+    }
+
     std::string Check(glm::ivec2 screen, int view, const eng::Object* within = nullptr) {
         eng::Camera::SetScreenSize(screen.x, screen.y);
         world.Step(kFrame);  // the cameras and the HUD follow
@@ -266,6 +286,12 @@ protected:
             if (auto hud = TruckHud())
                 for (const Box& b : boxes)
                     if (Overlap(hud->rect, b.rect)) out << where << ": " << b.what << " covers the truck HUD\n";
+        // Nor the truck itself, seen from outside (a hint over its tail hides what it does).
+        if (!within && view <= CameraModeSwitch::kOrbit)
+            if (auto truck = Truck())
+                for (const Box& b : boxes)
+                    if (Overlap(truck->rect, b.rect))
+                        out << where << ": " << b.what << " covers the truck\n";
         return out.str();
     }
 };
@@ -284,6 +310,37 @@ TEST_P(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
         }
         eng::UiLayout::SetInterfaceScale(1);
     }
+}
+
+// The full map fills the screen at every shape, its picture neither stretched nor banded.
+TEST_F(WorldTest, TheFullMapFillsTheScreenUnstretched) {
+    GameSaver::CLevel(4);
+    LoadWorldNew();
+    world.Step(kFrame);
+    auto* start = Find("Canvas/PanelMission/BtnMStart")->GetComponent<eng::Button>();
+    ASSERT_TRUE(start && start->Press());
+    Run(0.3f);
+    ASSERT_TRUE(Find("Canvas/PanelStore/BtnStoreContinue")->GetComponent<eng::Button>()->Press());
+    Run(1);
+    ASSERT_TRUE(Find("Canvas/BtnMap")->GetComponent<eng::Button>()->Press());
+    Run(0.5f);
+    const eng::Object* picture = Find("Canvas/MapHolder/PanelMap/MapImage");
+    ASSERT_TRUE(picture && picture->activeInHierarchy());
+    const auto* camera = Find("LevelMap/MapCamera")->GetComponent<eng::Camera>();
+    for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768), glm::ivec2(2560, 1080)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        eng::Camera::SetScreenSize(screen.x, screen.y);
+        const std::optional<UiRect> r = eng::RectOnScreen(picture, screen);
+        ASSERT_TRUE(r);
+        EXPECT_LE(r->min.x, 0.5f);
+        EXPECT_LE(r->min.y, 0.5f);
+        EXPECT_GE(r->max.x, screen.x - 0.5f);
+        EXPECT_GE(r->max.y, screen.y - 0.5f);
+        const float shown = r->size().x / r->size().y;
+        EXPECT_NEAR(camera->aspect() / shown, 1, 0.01f);
+        EXPECT_LE(camera->targetSize().y, 720);  // a phone's memory
+    }
+    eng::Camera::SetScreenSize(1280, 720);
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& row) {
