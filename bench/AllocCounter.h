@@ -19,4 +19,13 @@ void ResetPeakHeap();
 // Frees what the counted allocators gave out.
 void Release(void* p);
 
+// While on, each counted allocation keeps its call stack (up to kTraceCapacity of them, the
+// rest only counted). Off, the records stay until the next start.
+constexpr int kTraceCapacity = 4096;
+void StartTracing();
+void StopTracing();
+// Each traced allocation's stack, one frame a line as "module +0xoffset" (for addr2line -e
+// module -f -C -i), the stacks separated by blank lines; then how many were not kept.
+void WriteTraces(const char* path);
+
 }  // namespace bench
