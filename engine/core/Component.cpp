@@ -36,6 +36,8 @@ void Component::InvokeRepeating(std::string name, float firstDelay, float period
 void Component::CancelInvoke(std::string_view name) { world().CancelTimers(this, name, false); }
 void Component::CancelInvoke() { world().CancelTimers(this, {}, true); }
 
+void Component::ReserveTimers(size_t n) { world().ReserveTimers(this, n); }
+
 bool Component::IsInvoking() const { return !timers_.empty(); }
 bool Component::IsInvoking(std::string_view name) const { return world().HasTimer(this, name); }
 

@@ -79,6 +79,9 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
+    // Room for `n` timers of this component running at once, made now: for a copy made
+    // ahead (call it from OnPrepare), whose timers then start without allocating.
+    void ReserveTimers(size_t n);
 
     // Waiting routines; they end when the object is deactivated or destroyed. Starting a
     // routine runs it at once up to its first wait. Refused (false) on an inactive object.
@@ -116,6 +119,7 @@ private:
         bool operator<(const TimerKey& o) const { return due < o.due || (due == o.due && seq < o.seq); }
     };
     std::vector<TimerKey> timers_;
+    size_t timersReserved_ = 0;
 };
 
 // A pass is overridden unless &T::OnX still names Component's own (or cannot be named here,

@@ -241,6 +241,8 @@ void World::DestroyComponentNow(Component* c) {
     TryDisable(c);
     if (c->created_) c->OnDestroy();
     CancelTimers(c, {}, true);
+    timersOwed_ -= TimersOwed(c);
+    c->timersReserved_ = 0;
     if (c->startIndex_ >= 0) {
         startQueue_[c->startIndex_] = nullptr;
         c->startIndex_ = -1;
@@ -368,10 +370,7 @@ Object* World::InstantiateDetached(const Object* source) {
 }
 
 void World::PrepareCopy(Object* o) {
-    for (auto& c : o->components_) {
-        c->timers_.reserve(kTimersAhead);
-        c->OnPrepare();
-    }
+    for (auto& c : o->components_) c->OnPrepare();
     for (Object* ch : o->children_) PrepareCopy(ch);
 }
 
@@ -497,8 +496,12 @@ void World::AddTimer(Component* c, std::string name, double delay, double period
     if (!c || c->destroyed_ || !fn) return;
     if (period >= 0 && period < 1e-3) period = 1e-3;  // a zero period would spin forever
     const Component::TimerKey key{time_.time + std::max(0.0, delay), ++timerSeq_};
+    const size_t owed = TimersOwed(c);
     c->timers_.push_back(key);
-    if (spareTimers_.empty()) {
+    const bool reserved = TimersOwed(c) < owed;
+    timersOwed_ -= owed - TimersOwed(c);
+    // Nodes kept for components' reservations go only to those components.
+    if (spareTimers_.empty() || (!reserved && spareTimers_.size() <= timersOwed_)) {
         timers_.emplace(key, Timer{c, period, std::move(name), std::move(fn)});
         return;
     }
@@ -520,7 +523,12 @@ void World::RetireTimer(TimerMap::iterator it) {
     spareTimers_.push_back(std::move(node));
 }
 
+size_t World::TimersOwed(const Component* c) {
+    return c->timersReserved_ > c->timers_.size() ? c->timersReserved_ - c->timers_.size() : 0;
+}
+
 void World::CancelTimers(Component* c, std::string_view name, bool all) {
+    const size_t owed = TimersOwed(c);
     auto& keys = c->timers_;
     for (size_t i = 0; i < keys.size();) {
         auto it = timers_.find(keys[i]);
@@ -532,6 +540,17 @@ void World::CancelTimers(Component* c, std::string_view name, bool all) {
             ++i;
         }
     }
+    timersOwed_ += TimersOwed(c) - owed;
+}
+
+void World::ReserveTimers(Component* c, size_t n) {
+    const size_t owed = TimersOwed(c);
+    c->timersReserved_ += n;
+    c->timers_.reserve(c->timersReserved_);
+    timersOwed_ += TimersOwed(c) - owed;
+    TimerMap maker;  // nodes are made in a map of the same type and taken out
+    while (spareTimers_.size() < timersOwed_) spareTimers_.push_back(maker.extract(maker.try_emplace({}).first));
+    spareTimers_.reserve(timers_.size() + spareTimers_.size());  // room for every node to come back
 }
 
 bool World::HasTimer(const Component* c, std::string_view name) const {
@@ -564,8 +583,10 @@ void World::RunTimers() {
         } else {
             RetireTimer(it);
             if (kit != keys.end()) {
+                const size_t owed = TimersOwed(c);
                 *kit = keys.back();
                 keys.pop_back();
+                timersOwed_ += TimersOwed(c) - owed;
             }
         }
         fn();

@@ -155,11 +155,13 @@ public:
     void StopRoutines(Component* c, std::string_view name, bool all);
     bool IsRoutineRunning(const Component* c, std::string_view name) const;
     bool HasTimer(const Component* c, std::string_view name) const;
+    void ReserveTimers(Component* c, size_t n);
     void SetComponentEnabled(Component* c, bool e);
     void SetObjectActive(Object* o, bool active);
     Component* AttachComponent(Object* o, std::unique_ptr<Component> c);
     void Reparent(Object* o, Object* newParent);  // roots and activation follow
     size_t pendingTimerCount() const { return timers_.size(); }
+    size_t spareTimerCount() const { return spareTimers_.size(); }  // nodes ready for new timers
 
 private:
     struct Timer {
@@ -183,6 +185,7 @@ private:
     void RunPass(ComponentPass pass, void (Component::*fn)());
     void RunTimers();
     void RetireTimer(TimerMap::iterator it);
+    static size_t TimersOwed(const Component* c);  // its reservations not in use
     void RunRoutines();
     bool Advance(RunningRoutine& r);  // resumes; false when it ended
     void ReapRoutines();
@@ -209,8 +212,6 @@ private:
                       std::vector<std::pair<const Component*, Component*>>& comps);
     void RemoveRoot(Object* o);
 
-    // Timer slots a copy made ahead keeps ready on each component (most use one or two).
-    static constexpr size_t kTimersAhead = 4;
     static World* current_;
     World* previous_ = nullptr;
 
@@ -233,6 +234,9 @@ private:
     TimerMap timers_;
     // Nodes of ended and cancelled timers, reused by the next timer (no allocation per timer).
     std::vector<TimerMap::node_type> spareTimers_;
+    // Timers that components have reserved (ReserveTimers) and not started: at least as
+    // many spare nodes are kept, and only those components take them.
+    size_t timersOwed_ = 0;
     uint64_t timerSeq_ = 0;
     std::list<RunningRoutine> routines_;
     int routineDepth_ = 0;

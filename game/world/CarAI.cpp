@@ -27,7 +27,10 @@ void CarAI::OnCreate() {
     for (const auto& w : cWheels) wheelRest_.push_back(w ? w->transform().localRotation() : eng::math::Identity());
 }
 
-void CarAI::OnPrepare() { wheelRest_.reserve(cWheels.size()); }
+void CarAI::OnPrepare() {
+    wheelRest_.reserve(cWheels.size());
+    ReserveTimers(3);  // "CheckF", "FixRotation" and "Horn"
+}
 
 void CarAI::OnEnable() {
     if (!aSource) aSource = GetComponent<eng::AudioSource>();

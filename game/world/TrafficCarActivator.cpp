@@ -9,6 +9,8 @@
 
 void TrafficCarActivator::OnEnable() { StartUp(); }
 
+void TrafficCarActivator::OnPrepare() { ReserveTimers(1); }  // "CheckAI"
+
 void TrafficCarActivator::OnDisable() { CancelInvoke(); }
 
 void TrafficCarActivator::StartUp() {

@@ -18,6 +18,7 @@ public:
 
     void CheckAI();
 
+    void OnPrepare() override;
     void OnEnable() override;
     void OnDisable() override;
 

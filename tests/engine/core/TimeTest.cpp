@@ -142,6 +142,39 @@ TEST(Timers, ReusedTimersAnswerToTheirOwnNameAndLetGoOfTheirClosures) {
     EXPECT_FALSE(r->IsInvoking());
 }
 
+TEST(Timers, ReservedTimersKeepTheirNodesWhileOthersComeAndGo) {
+    World w;
+    Object* ro = w.CreateObject("R");
+    auto* r = ro->AddComponent<TimerUser>();
+    auto* o = w.CreateObject("O")->AddComponent<TimerUser>();
+    r->ReserveTimers(2);
+    EXPECT_EQ(w.spareTimerCount(), 2u);
+    for (const char* n : {"a", "b", "c"}) o->InvokeRepeating(n, 1, 1, [] {});
+    EXPECT_EQ(w.spareTimerCount(), 2u) << "others make their own nodes";
+    o->CancelInvoke();
+    EXPECT_EQ(w.spareTimerCount(), 5u);
+    for (const char* n : {"a", "b", "c", "d"}) o->InvokeRepeating(n, 1, 1, [] {});
+    EXPECT_EQ(w.spareTimerCount(), 2u) << "others reuse only the nodes beyond the reservation";
+
+    r->InvokeRepeating("held", 0.5f, 1, [r] { r->fired.push_back("held"); });
+    r->Invoke("once", 0.25f, [r] { r->fired.push_back("once"); });
+    EXPECT_EQ(w.spareTimerCount(), 0u);
+    Advance(w, 0.75f, 0.05f);
+    EXPECT_EQ(r->fired, (std::vector<std::string>{"once", "held"}));
+    EXPECT_EQ(w.spareTimerCount(), 1u) << "the finished one's node is kept for its owner";
+    o->Invoke("e", 1, [] {});
+    EXPECT_EQ(w.spareTimerCount(), 1u);
+    r->Invoke("again", 1, [] {});
+    EXPECT_EQ(w.spareTimerCount(), 0u);
+
+    w.Destroy(ro);
+    w.Step(0.01f);
+    EXPECT_EQ(w.spareTimerCount(), 2u);
+    for (const char* n : {"f", "g"}) o->Invoke(n, 1, [] {});
+    EXPECT_EQ(w.spareTimerCount(), 0u) << "a destroyed component's reservation is free for others";
+    EXPECT_EQ(w.pendingTimerCount(), 7u);
+}
+
 struct Walker : Component {
     std::vector<std::string> log;
     Routine Game() {
