@@ -312,7 +312,8 @@ def panel_main():
 
 
 def tab(i, text, with_bar):
-    kids = [label("Caption", text, (0.5, 1), (0, -12), (104, 40), 18, "#FFFFFF", "MiddleCenter", (0.5, 1))]
+    # The caption keeps inside the tab's frame line ("Двигатель" is the longest).
+    kids = [label("Caption", text, (0.5, 1), (0, -12), (94, 40), 16, "#FFFFFF", "MiddleCenter", (0.5, 1))]
     if with_bar:
         kids.append(image("Bar", "#FFFFFF", (0.5, 0), (0, 14), (84, 10), "Pill", (0.5, 0)))
     # A tab is also a button: a tap goes straight to it.
