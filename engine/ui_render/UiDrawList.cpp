@@ -76,7 +76,10 @@ private:
             const SpriteShape s = SpriteShapeOf(button ? "Round" : image->sprite, e.rect.size());
             const Color body = Multiply(image->color, tint, e.alpha);
             if ((parts.button || parts.pointerEvents) && s.outline == 0 && body.a > 0.3f) ControlDepth(e, s, body);
+            const size_t first = out_.vertices.size();
             Shape(e.rect.center(), e.rect.size() * 0.5f, s.cornerRadius, s.outline, body, math::Clamp01(image->fillAmount));
+            if (image->sprite == "FadeRight" && out_.vertices.size() == first + 4)
+                out_.vertices[first + 1].color[3] = out_.vertices[first + 3].color[3] = 0;  // the right corners
         }
         if (image && !image->icon.empty()) Icon(e.rect, *image, tint, e.alpha);
         if (const auto* raw = parts.rawImage; raw && raw->enabled() && !raw->texture.empty())

@@ -23,6 +23,7 @@ constexpr Named kSprites[] = {
     {"RoundedRect", 0.2f, 24, 0, 0}, {"RoundSmall", 0.1f, 12, 0, 0}, {"Pill", 0.5f, 0, 0, 0},
     {"Capsule", 0.5f, 0, 0, 0},      {"Circle", 0.5f, 0, 0, 0},      {"Knob", 0.5f, 0, 0, 0},
     {"Ring", 0.5f, 0, 0.12f, 0},     {"RoundOutline", 0.2f, 24, 0.05f, 4}, {"Frame", 0.2f, 24, 0.05f, 4},
+    {"FadeRight", 0, 0, 0, 0},  // a rectangle whose colour fades out to its right edge
 };
 
 }  // namespace

@@ -60,7 +60,8 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=Fal
 def text(name, text_id, placed, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=32, color="#FFFFFF",
          align="MiddleCenter", upper=False, pivot=None, **keys):
     """A label; with a text id it translates itself, without one the code writes it."""
-    comps = [rect(anchor, pos, size, pivot), comp("Text", text=placed, fontSize=font, color=color, alignment=align)]
+    wrap = {"wrap": True} if keys.pop("wrap", False) else {}
+    comps = [rect(anchor, pos, size, pivot), comp("Text", text=placed, fontSize=font, color=color, alignment=align, **wrap)]
     if text_id is not None:
         comps.append(comp("LocalizationText", cId=text_id, toUpper=True) if upper
                      else comp("LocalizationText", cId=text_id))
@@ -129,12 +130,17 @@ def backdrop():
 def panel_main():
     left = (0, 0.5)
     return obj("PanelMain", [rect(stretch=True), comp("CanvasGroup")], [
-        # A dark band down the left edge, so the menu reads over any part of the city.
+        # A dark band down the left edge, so the menu reads over any part of the city; it
+        # fades out into the city rather than ending on a hard line.
         obj("Shade", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5], sizeDelta=[700, 0]),
                       comp("Image", color="#0B141CB4")]),
-        text("LabelTitle", 1, "TRUCK DELIVERY", (0, 1), (60, -60), (620, 96), 64, GOLD, "MiddleLeft", upper=True,
-             pivot=(0, 1)),
-        text("LabelTagline", 6, "", (0, 1), (64, -156), (620, 40), 24, MUTED, "MiddleLeft", pivot=(0, 1)),
+        obj("ShadeEdge", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5],
+                               anchoredPosition=[700, 0], sizeDelta=[180, 0]),
+                          comp("Image", color="#0B141CB4", sprite="FadeRight")]),
+        # Long titles and taglines (Russian, Spanish) take a second line; both sit on the buttons.
+        text("LabelTitle", 1, "TRUCK DELIVERY", (0, 1), (60, -36), (620, 160), 64, GOLD, "LowerLeft", upper=True,
+             pivot=(0, 1), wrap=True),
+        text("LabelTagline", 6, "", (0, 1), (64, -204), (660, 64), 24, MUTED, "UpperLeft", pivot=(0, 1), wrap=True),
         wide_button("BtnContinue", left, (60, 10), (480, 124), GREEN, "play", 2, "Continue", 46, pivot=(0, 0.5)),
         wide_button("BtnSettings", left, (60, -126), (480, 100), BLUE, "settings", 3, "Settings", 38, pivot=(0, 0.5)),
         wide_button("BtnStore", left, (60, -240), (480, 100), "#C98A1E", "shop", 4, "Shop", 38, pivot=(0, 0.5)),

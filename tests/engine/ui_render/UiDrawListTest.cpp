@@ -178,6 +178,22 @@ TEST_F(DrawListTest, GroupAlphaFadesAndFillCutsTheImage) {
     EXPECT_EQ(Build().quadCount(), 0u);
 }
 
+TEST_F(DrawListTest, AFadingImageIsClearAtItsRightEdgeOnly) {
+    Rect("Before", {10, 10})->AddComponent<Image>();
+    auto* shade = Rect("Shade", {200, 100})->AddComponent<Image>();
+    shade->sprite = "FadeRight";
+    shade->color = {0, 0, 0, 0.6f};
+    const UiDrawList& d = Build();
+    ASSERT_EQ(d.quadCount(), 2u);
+    const UiVertex* v = &d.vertices[4];
+    EXPECT_NEAR(ColorOf(v[0]).a, 0.6f, 0.01f);
+    EXPECT_NEAR(ColorOf(v[2]).a, 0.6f, 0.01f);
+    EXPECT_EQ(v[1].color[3], 0);
+    EXPECT_EQ(v[3].color[3], 0);
+    EXPECT_GT(v[1].position.x, v[0].position.x);
+    EXPECT_EQ(d.vertices[1].color[3], 255) << "the image before keeps its colour";
+}
+
 TEST_F(DrawListTest, TheWheelTurnsWithItsObject) {
     Object* o = Rect("Wheel", {200, 200});
     auto* wheel = o->AddComponent<SteeringWheel>();

@@ -98,3 +98,37 @@ TEST_F(GarageTest, SiblingsDoNotOverlap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every label of the main menu and its settings pages, in every language, fits in its
+// rectangle (wrapped where it wraps) at the reference size.
+TEST_F(GarageTest, EveryMenuLabelFitsInEveryLanguage) {
+    eng::GlyphAtlas& atlas = eng::GlyphAtlas::Shared();
+    const glm::ivec2 screen(1280, 720);
+    int checked = 0;
+    for (int32_t lang = 0; lang < 4; ++lang) {
+        GameLocalization::cgl = lang;
+        std::string err;
+        ASSERT_TRUE(world.LoadSceneNow("MainMenuScene", &err)) << err;
+        world.Step(kFrame);
+        for (eng::Text* label : world.Find("Canvas")->GetComponentsInChildren<eng::Text>(true)) {
+            const auto* loc = label->object()->GetComponent<LocalizationText>();
+            if (!loc) continue;
+            const std::string text = LocalizationText::Shown(GameLocalization::GetCL(loc->cId), loc->toUpper);
+            for (eng::Object* up = label->object(); up; up = up->parent()) up->SetActive(true);
+            const auto rect = eng::RectOnScreen(label->object(), screen);
+            ASSERT_TRUE(rect) << label->object()->Path();
+            eng::TextShape shape;
+            eng::LayoutText(atlas, text, static_cast<float>(label->fontSize), label->alignment, rect->min, rect->max, shape,
+                            label->wrap);
+            EXPECT_LE(shape.size.x, rect->size().x + 0.5f) << label->object()->Path() << ": \"" << text << "\"";
+            EXPECT_LE(shape.size.y, rect->size().y + 0.5f) << label->object()->Path() << ": \"" << text << "\"";
+            ++checked;
+        }
+    }
+    GameLocalization::cgl = -1;
+    EXPECT_GT(checked, 100);
+}
+
+}  // namespace
