@@ -1,8 +1,9 @@
 // Heap allocations per frame of the world scene while the autopilot drives mission 0's route
 // headless, over frames 600-1800 after the mission start (the first ten seconds warm up:
 // cargo settles, pools and caches fill). The same drive without traffic is counted beside it.
-// With TRUCK_ALLOC_TRACE=FILE set, the counted frames' allocations (with traffic) are written
-// to FILE with their call stacks (bench/AllocCounter.h).
+// With TRUCK_ALLOC_TRACE=FILE (TRUCK_ALLOC_TRACE_NO_TRAFFIC=FILE for the drive without
+// traffic) the counted frames' allocations are written to FILE with their call stacks
+// (bench/AllocCounter.h).
 #include "bench/AllocCounter.h"
 #include "bench/WorldScene.h"
 #include "game/missions/MyGameManager.h"
@@ -30,7 +31,7 @@ bool Drive(WorldScene& ws, bool traffic, Counted& out) {
         if (auto* gm = ws.world.FindObjectOfType<MyGameManager>(true)) gm->carAIPrefabs.clear();
     if (!ws.StartMission() || !DriveMissionRoute(ws)) return false;
     ws.Steps(kWarmUpFrames);
-    const char* tracePath = traffic ? std::getenv("TRUCK_ALLOC_TRACE") : nullptr;
+    const char* tracePath = std::getenv(traffic ? "TRUCK_ALLOC_TRACE" : "TRUCK_ALLOC_TRACE_NO_TRAFFIC");
     if (tracePath) StartTracing();
     for (int i = 0; i < kCountedFrames; ++i) {
         const uint64_t before = Heap().allocations;

@@ -87,6 +87,10 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
 
 bool AudioSource::isPlaying() const { return !paused_ && (main_.has_value() || !oneShots_.empty()); }
 
+void AudioSource::OnPrepare() {
+    if (AudioSystem* s = AudioSystem::Find(world())) s->Reserve(this);
+}
+
 void AudioSource::OnEnable() {
     if (AudioSystem* s = AudioSystem::Find(world())) s->Register(this);
     if (playOnAwake && clip) Play();

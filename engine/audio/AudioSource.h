@@ -45,6 +45,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnPrepare() override;  // its place in the audio system's list, ahead
 
 private:
     friend class AudioSystem;
@@ -69,6 +70,7 @@ private:
     std::vector<Voice> oneShots_;
     bool paused_ = false;
     VoiceSettings applied_;  // as last passed to the backend
+    bool reserved_ = false;  // made ahead: its place in the system's list is kept until enabled
 };
 
 }  // namespace eng

@@ -42,8 +42,21 @@ AudioSystem& AudioSystem::Of(World& world) {
 }
 
 void AudioSystem::Register(AudioSource* s) {
+    if (s->reserved_) {
+        s->reserved_ = false;
+        --waiting_;
+    }
     if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
+
+void AudioSystem::Reserve(AudioSource* s) {
+    if (s->reserved_) return;
+    s->reserved_ = true;
+    ++waiting_;
+    sources_.reserve(sources_.size() + static_cast<size_t>(waiting_));
+}
+
+void AudioSystem::SceneUnloading() { waiting_ = 0; }  // copies made ahead end with their scene
 
 void AudioSystem::Unregister(AudioSource* s) { std::erase(sources_, s); }
 

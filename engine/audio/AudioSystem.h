@@ -29,15 +29,18 @@ public:
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
     void Frame() override;
+    void SceneUnloading() override;
 
 private:
     friend class AudioSource;
     void Register(AudioSource* s);
     void Unregister(AudioSource* s);
+    void Reserve(AudioSource* s);  // a source made ahead, enabled later
 
     World& world_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
+    int waiting_ = 0;  // sources made ahead in this scene, not yet enabled: room is kept for them
 };
 
 }  // namespace eng

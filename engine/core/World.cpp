@@ -503,6 +503,8 @@ void World::AddTimer(Component* c, std::string name, double delay, double period
     // Nodes kept for components' reservations go only to those components.
     if (spareTimers_.empty() || (!reserved && spareTimers_.size() <= timersOwed_)) {
         timers_.emplace(key, Timer{c, period, std::move(name), std::move(fn)});
+        // Room for every node to come back, made now rather than when many end at once.
+        if (const size_t nodes = timers_.size() + spareTimers_.size(); spareTimers_.capacity() < nodes) spareTimers_.reserve(2 * nodes);
         return;
     }
     TimerMap::node_type node = std::move(spareTimers_.back());

@@ -110,6 +110,27 @@ void SetUpstream(AllocFn alloc, FreeFn free) {
     h.upstreamFree = free ? free : &std::free;
 }
 
+void Reserve(std::span<const Need> needs) {
+    if (!installed) return;
+    // All are taken before any goes back, so that needs of one class add up; each taken
+    // block holds the link to the one before.
+    void* taken = nullptr;
+    for (const Need& n : needs) {
+        if (n.bytes < sizeof(void*) || n.bytes > kLargestPooled) continue;
+        for (size_t i = 0; i < n.count; ++i) {
+            void* b = btAlignedAlloc(n.bytes, 16);
+            if (!b) break;
+            *static_cast<void**>(b) = taken;
+            taken = b;
+        }
+    }
+    while (taken) {
+        void* next = *static_cast<void**>(taken);
+        btAlignedFree(taken);
+        taken = next;
+    }
+}
+
 Figures Stats() {
     Heap& h = Get();
     std::lock_guard lock(h.mutex);

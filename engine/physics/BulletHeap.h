@@ -9,10 +9,11 @@
 // still see its memory faults.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace eng::bullet_heap {
 
-constexpr size_t kLargestPooled = 512;
+constexpr size_t kLargestPooled = 1024;
 
 // Where the heap's blocks come from (malloc and free unless told). The benchmarks count here.
 using AllocFn = void* (*)(size_t);
@@ -22,6 +23,16 @@ void SetUpstream(AllocFn alloc, FreeFn free);
 // Whether Bullet allocates here; PhysicsWorld asks, which also links the heap into every
 // program with physics.
 bool Installed();
+
+// Blocks that Bullet will ask for at a peak still to come (bodies that join later): `count`
+// requests of `bytes` each, as Bullet makes them (btAlignedAlloc). Afterwards each size class
+// has at least as many blocks waiting as all the needs of that class together. Nothing
+// without this heap installed.
+struct Need {
+    size_t bytes;
+    size_t count;
+};
+void Reserve(std::span<const Need> needs);
 
 struct Figures {
     uint64_t upstreamBlocks = 0;  // taken from upstream so far

@@ -8,7 +8,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -35,6 +37,11 @@ constexpr int kColliderTag = 0x5c011de;
 constexpr float kTouchDistance = 0.01f;
 // Casts without a length limit stop here.
 constexpr float kFarRay = 1e5f;
+// What each collider of a moving body may touch at once, and each object of a body made
+// ahead overlap, that room is kept for: a traffic car on a street overlaps the road, a kerb
+// or wall and a car or two (2.7 on average in mission 0's drive); a load of cargo in a truck
+// bed touches about one thing per collider.
+constexpr int kContactsPerPart = 4;
 
 // The solver's working arrays sized for a busy street from the start, so that a crowd of
 // bodies and contacts bigger than any before does not grow them in the middle of a drive.
@@ -70,6 +77,8 @@ class PhysicsWorld::StepWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    void ReserveMovingBodies(int more) { m_nonStaticRigidBodies.reserve(m_nonStaticRigidBodies.size() + more); }
+
     template <class Before, class After>
     void StepExactly(btScalar dt, int substeps, Before before, After after) {
         const btScalar h = dt / btScalar(substeps);
@@ -83,6 +92,12 @@ public:
         }
         clearForces();
     }
+};
+
+class PhysicsWorld::Dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void ReserveManifolds(int more) { m_manifoldsPtr.reserve(m_manifoldsPtr.size() + more); }
 };
 
 class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
@@ -148,7 +163,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     if (Worlds().count(&world)) throw std::logic_error("PhysicsWorld: this world already has a physics world");
     [[maybe_unused]] const bool pooledHeap = bullet_heap::Installed();  // set up before main
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<ReservedSolver>();
     dynamics_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -296,7 +311,38 @@ bool PhysicsWorld::CombineMaterials(btManifoldPoint& cp, const btCollisionObject
 
 // ---------------------------------------------------------------- registration
 
+void PhysicsWorld::ReserveBody(RigidBody* b, std::span<Collider* const> colliders) {
+    if (b->reserved_) return;
+    int triggers = 0;
+    for (const Collider* c : colliders) triggers += c->isTrigger();
+    b->reserved_ = true;
+    b->reservedTriggers_ = triggers;
+    b->reservedSolids_ = static_cast<int>(colliders.size()) - triggers;
+    waiting_.bodies += 1;
+    waiting_.colliders += static_cast<int>(colliders.size());
+    waiting_.objects += 1 + triggers;
+    waiting_.triggers += triggers;
+    if (const int solids = b->reservedSolids_; solids > 0) {
+        auto it = std::find_if(waiting_.compounds.begin(), waiting_.compounds.end(), [solids](auto& e) { return e.first == solids; });
+        if (it == waiting_.compounds.end())
+            waiting_.compounds.emplace_back(solids, 1);
+        else
+            ++it->second;
+    }
+    reserveDue_ = structureDirty_ = dirty_ = true;
+}
+
 void PhysicsWorld::Register(RigidBody* b) {
+    if (b->reserved_) {  // made ahead, joining now: its room is in use
+        b->reserved_ = false;
+        waiting_.bodies -= 1;
+        waiting_.colliders -= b->reservedSolids_ + b->reservedTriggers_;
+        waiting_.objects -= 1 + b->reservedTriggers_;
+        waiting_.triggers -= b->reservedTriggers_;
+        for (auto& [solids, n] : waiting_.compounds)
+            if (solids == b->reservedSolids_) --n;
+        std::erase_if(waiting_.compounds, [](auto& e) { return e.second <= 0; });
+    }
     b->physics_ = this;
     b->serial_ = ++nextSerial_;
     b->slot_ = static_cast<int32_t>(bodies_.size());
@@ -443,6 +489,14 @@ void PhysicsWorld::ResolveOwners() {
     std::sort(writeOrder_.begin(), writeOrder_.end(), [](const RigidBody* x, const RigidBody* y) {
         return x->depth_ != y->depth_ ? x->depth_ < y->depth_ : x->serial_ < y->serial_;
     });
+    // Touches involve a moving collider: room for those of the moving parts here and those
+    // still to join, so that a crowd of contacts bigger than any before grows nothing.
+    size_t moving = static_cast<size_t>(waiting_.colliders);
+    for (const RigidBody* b : bodies_) moving += b->attached_.size();
+    const size_t touches = kContactsPerPart * moving;
+    touchNow_.reserve(touches);
+    touchPrev_.reserve(touches);
+    reports_.reserve(touches);
 }
 
 void PhysicsWorld::Sync() {
@@ -474,6 +528,7 @@ void PhysicsWorld::Sync() {
     }
     for (RigidBody* b : bodies_)
         if (!b->inWorld_) RebuildBody(b);
+    if (reserveDue_) ReserveForWaiting();
     dirty_ = false;
     if (sceneChanged_) {
         sceneChanged_ = false;
@@ -481,7 +536,66 @@ void PhysicsWorld::Sync() {
     }
 }
 
-void PhysicsWorld::SceneUnloading() { sceneChanged_ = true; }
+void PhysicsWorld::SceneUnloading() {
+    sceneChanged_ = true;
+    // Copies made ahead end with their scene; those of the next one reserve again.
+    waiting_ = {};
+}
+
+// Room for the bodies made ahead beside what the world holds now, so that their joining (a
+// street full of pooled cars) grows nothing in the middle of a drive.
+void PhysicsWorld::ReserveForWaiting() {
+    reserveDue_ = false;
+    const Waiting& w = waiting_;
+    const int objects = dynamics_->getNumCollisionObjects() + w.objects;
+    dynamics_->getCollisionObjectArray().reserve(objects);
+    dynamics_->getSimulationIslandManager()->getUnionFind().allocate(objects);  // each step sets its size again
+    dynamics_->ReserveMovingBodies(w.bodies);
+    bodies_.reserve(bodies_.size() + w.bodies);
+    writeOrder_.reserve(bodies_.capacity());
+    colliders_.reserve(colliders_.size() + w.colliders);
+    const int pairs = w.objects * kContactsPerPart;
+    GrowPairTable(dynamics_->getPairCache()->getNumOverlappingPairs() + pairs);
+    dispatcher_->ReserveManifolds(pairs);
+
+    // The blocks they take from Bullet's heap: a broadphase proxy with its tree leaf and
+    // branch for each object, a compound shape and its child list for each body, and for
+    // each pair of a compound the lists of its child algorithms and their contact manifolds;
+    // a pair with a compound that has a tree of its children (the truck) takes a stack of
+    // 64 tree nodes.
+    constexpr size_t kTreeStack = 64 * sizeof(btDbvtNode*);
+    const auto objectCount = static_cast<size_t>(w.objects);
+    std::vector<bullet_heap::Need> needs{{sizeof(btDbvtProxy), objectCount},
+                                         {sizeof(btDbvtNode), 2 * objectCount},
+                                         {sizeof(btCollisionObject), static_cast<size_t>(w.triggers)},
+                                         {kTreeStack, objectCount}};
+    for (const auto& [solids, n] : w.compounds) {
+        const auto bodies = static_cast<size_t>(n);
+        const auto children = static_cast<size_t>(solids);
+        needs.push_back({sizeof(btCompoundShape), bodies});
+        needs.push_back({sizeof(btCompoundShapeChild) * children, bodies});
+        needs.push_back({sizeof(btCollisionAlgorithm*) * children, 2 * bodies * kContactsPerPart});
+    }
+    bullet_heap::Reserve(needs);
+}
+
+// Bullet's pair table grows only as pairs are added: stand-in pairs are added up to the size
+// wanted and taken out again, last first, which leaves the real pairs as they were.
+void PhysicsWorld::GrowPairTable(int pairs) {
+    btOverlappingPairCache* cache = dynamics_->getPairCache();
+    const int extra = pairs - cache->getNumOverlappingPairs();
+    if (extra <= 0 || cache->getOverlappingPairArray().capacity() >= pairs) return;
+    btCollisionObject standIn;  // not ours: the pair filter lets it pair with anything
+    std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(extra) + 1);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        btBroadphaseProxy& p = proxies[i];
+        p.m_clientObject = &standIn;
+        p.m_collisionFilterGroup = p.m_collisionFilterMask = -1;
+        p.m_uniqueId = -1 - static_cast<int>(i);  // Bullet numbers its own proxies from 1
+    }
+    for (size_t i = 1; i < proxies.size(); ++i) cache->addOverlappingPair(&proxies[0], &proxies[i]);
+    for (size_t i = proxies.size() - 1; i >= 1; --i) cache->removeOverlappingPair(&proxies[0], &proxies[i], dispatcher_.get());
+}
 
 void PhysicsWorld::AddStandalone(Collider* c) {
     auto o = std::make_unique<btCollisionObject>();

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class btActionInterface;
@@ -82,6 +83,7 @@ private:
     friend class Collider;
     friend class RigidBody;
     class StepWorld;
+    class Dispatcher;
     class PairFilter;
     class RayCallback;
     class SweepCallback;
@@ -113,6 +115,9 @@ private:
                                  const btCollisionObjectWrapper* w1, int part1, int index1);
 
     // ---- for RigidBody and Collider
+    // A body of a copy made ahead, with the colliders it carries: Bullet's lists, pair table
+    // and small blocks, and ours, get room at the next step for it to join later.
+    void ReserveBody(RigidBody* b, std::span<Collider* const> colliders);
     void Register(RigidBody* b);
     void Unregister(RigidBody* b);
     void Register(Collider* c);
@@ -123,6 +128,8 @@ private:
     float substepLength() const { return substepLength_; }
 
     void Sync();
+    void ReserveForWaiting();
+    void GrowPairTable(int pairs);
     void ResolveOwners();
     RigidBody* FindOwner(const Collider* c) const;
     void MarkOwnersDirty(const Object* o);  // colliders at and below o may have a new body
@@ -145,7 +152,7 @@ private:
     float substepLength_ = 0.02f;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<StepWorld> dynamics_;
@@ -160,6 +167,18 @@ private:
     bool stepping_ = false;
     bool delivering_ = false;
     bool sceneChanged_ = false;  // release the old scene's meshes once the new one is built
+
+    // What the bodies of copies made ahead bring when they join (ReserveBody), less those
+    // that have joined; room for it is made at the next Sync after a reservation.
+    struct Waiting {
+        int bodies = 0;
+        int colliders = 0;
+        int objects = 0;  // Bullet objects: each body and each trigger on it
+        int triggers = 0;
+        std::vector<std::pair<int, int>> compounds;  // (solid colliders, bodies)
+    };
+    Waiting waiting_;
+    bool reserveDue_ = false;
 
     std::vector<MeshCollider*> meshesToBuild_;
     std::vector<Touch> touchNow_;

@@ -34,9 +34,10 @@ void RigidBody::OnEnable() {
 }
 
 void RigidBody::OnPrepare() {
-    const size_t colliders = object()->GetComponentsInChildren<Collider>(true).size();
-    attached_.reserve(colliders);
-    solids_.reserve(colliders);
+    const std::vector<Collider*> colliders = object()->GetComponentsInChildren<Collider>(true);
+    attached_.reserve(colliders.size());
+    solids_.reserve(colliders.size());
+    if (PhysicsWorld* p = PhysicsWorld::Of(world())) p->ReserveBody(this, colliders);
 }
 
 void RigidBody::OnDisable() {

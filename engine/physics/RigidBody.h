@@ -102,7 +102,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnPrepare() override;  // room for its colliders ahead
+    void OnPrepare() override;  // room for its colliders, and in the physics world, ahead
 
 private:
     friend class PhysicsWorld;
@@ -145,6 +145,10 @@ private:
     int32_t depth_ = 0;
     bool shapeDirty_ = true;
     bool inWorld_ = false;
+    // Reserved for while made ahead (PhysicsWorld::ReserveBody), until it first joins.
+    bool reserved_ = false;
+    int32_t reservedSolids_ = 0;
+    int32_t reservedTriggers_ = 0;
 };
 
 }  // namespace eng

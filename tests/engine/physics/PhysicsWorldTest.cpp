@@ -251,6 +251,61 @@ TEST_F(PhysicsTest, ColliderComingBackKeepsItsShapeUnlessReshapedWhileAway) {
     }
 }
 
+// A street of cars made ahead (pooled copies): room is made for them at the next step, so
+// that their joining later grows none of Bullet's lists, and the room made changes nothing
+// in how the rest moves.
+TEST(PhysicsReserve, BodiesMadeAheadJoinIntoRoomMadeForThemAndChangeNoMotion) {
+    struct Scene {
+        World world;
+        PhysicsWorld physics{world};
+        std::vector<Object*> boxes;
+        Scene() {
+            Object* ground = world.CreateObject("Ground");
+            ground->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+            ground->transform().SetPosition({0, -0.5f, 0});
+            for (int i = 0; i < 4; ++i) {  // a falling stack that topples
+                Object* o = world.CreateObject("Box");
+                o->transform().SetPosition({0.3f * i, 0.6f + 1.1f * i, 0.2f * i});
+                o->AddComponent<RigidBody>();
+                o->AddComponent<BoxCollider>();
+                boxes.push_back(o);
+            }
+        }
+        void Steps(int n) {
+            for (int i = 0; i < n; ++i) world.Step(0.02f);
+        }
+    };
+    RegisterPhysicsTypes();
+    Scene plain, street;
+    Object* car = street.world.CreatePrototype("Car");
+    car->AddComponent<RigidBody>()->SetMass(100);
+    car->AddComponent<BoxCollider>()->SetCenter({0, 0.5f, 0.3f});  // off its centre of mass: a compound
+    Object* sensor = street.world.CreatePrototype("Sensor", car);
+    sensor->AddComponent<BoxCollider>()->SetTrigger(true);
+    std::vector<Object*> cars;
+    for (int i = 0; i < 6; ++i) cars.push_back(street.world.InstantiateDetached(car));
+
+    plain.Steps(60);
+    street.Steps(60);
+    for (size_t i = 0; i < plain.boxes.size(); ++i) {
+        EXPECT_EQ(plain.boxes[i]->transform().position(), street.boxes[i]->transform().position()) << "box " << i;
+        EXPECT_EQ(plain.boxes[i]->transform().rotation(), street.boxes[i]->transform().rotation()) << "box " << i;
+    }
+
+    btDiscreteDynamicsWorld* bt = street.physics.dynamicsWorld();
+    const int objectRoom = bt->getCollisionObjectArray().capacity();
+    const int pairRoom = bt->getPairCache()->getOverlappingPairArray().capacity();
+    btPersistentManifold* const* manifolds = bt->getDispatcher()->getInternalManifoldPointer();
+    for (size_t i = 0; i < cars.size(); ++i) street.world.AdoptCopy(cars[i], {4.0f * static_cast<float>(i) - 10, 1, 5}, math::Identity());
+    street.Steps(60);
+    EXPECT_EQ(bt->getNumCollisionObjects(), 1 + 4 + 2 * 6) << "ground, boxes, each car and its sensor";
+    EXPECT_EQ(bt->getCollisionObjectArray().capacity(), objectRoom);
+    EXPECT_EQ(bt->getPairCache()->getOverlappingPairArray().capacity(), pairRoom);
+    EXPECT_EQ(bt->getDispatcher()->getInternalManifoldPointer(), manifolds) << "its list of contact manifolds kept its place";
+    EXPECT_GE(bt->getPairCache()->getNumOverlappingPairs(), 12) << "each car on the ground, its sensor on the car and the ground";
+    for (Object* c : cars) EXPECT_NEAR(c->transform().position().y, 0, 0.05f) << "resting on the ground";
+}
+
 TEST(BulletHeapTest, SmallBlocksAreReusedLargeOnesGoUpstreamAllStayAligned) {
     if (!bullet_heap::Installed()) GTEST_SKIP() << "the sanitizer builds leave Bullet on its own allocator";
     void* small = btAlignedAlloc(100, 16);
