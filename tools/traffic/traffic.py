@@ -178,7 +178,18 @@ def car(name, p):
         comp("TrafficPaint", palette=p["paints"], renderers=[f"{name}/Paintwork:MeshRenderer"]),
         comp("CarHum", range=35 if kind in ("bus", "lorry") else 28),
     ], kids, tag="CarAI")
+    see_through(root)
     return {"object": root}
+
+
+def see_through(o):
+    """Every renderer of the car fades where it stands between a follow camera and the truck
+    (a car queued close behind the truck would otherwise fill the view with its roof)."""
+    for c in o.get("components", []):
+        if c["type"] == "MeshRenderer":
+            c.setdefault("fields", {})["seeThrough"] = True
+    for child in o.get("children", []):
+        see_through(child)
 
 
 # ---------------------------------------------------------------- gunners
