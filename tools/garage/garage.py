@@ -87,7 +87,7 @@ TEXTS = {
 }
 
 # Colours of the interface.
-CARD = "#14202CE0"
+CARD = "#14202CF2"  # as the menus' cards: the showroom does not show through the rows
 BLUE = "#3B6EA5"
 GREEN = "#2E9E4F"
 ORANGE = "#D9822B"
