@@ -3,7 +3,7 @@
 // headless runs and tests need.
 #include "engine/audio/AudioBackend.h"
 
-#include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -15,8 +15,9 @@ public:
         bool paused = false;
     };
 
+    NullAudioBackend();
     VoiceId Play(const AudioClip& clip, const VoiceSettings& settings) override;
-    void Stop(VoiceId voice) override { voices_.erase(voice); }
+    void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetMute(VoiceId voice, bool mute) override;
     void SetPitch(VoiceId voice, float pitch) override;
@@ -28,8 +29,13 @@ public:
     size_t voiceCount() const { return voices_.size(); }
 
 private:
+    struct Entry {
+        VoiceId id;
+        Voice voice;
+    };
     Voice* Get(VoiceId voice);
-    std::unordered_map<VoiceId, Voice> voices_;
+    // A list, with room for as many as the device mixes: voices come and go allocating nothing.
+    std::vector<Entry> voices_;
     VoiceId next_ = 1;
 };
 
