@@ -185,9 +185,9 @@ def hud():
         # Hints come up between the thumbs at the bottom, below the truck and its HUD (the
         # gap between the arrows and the brake is 15 units right of the middle).
         # Two lines' room: a long hint wraps rather than running under the controls.
-        obj("Bubble", [rect((0.5, 0), (15, BOTTOM), (430, 96)), comp("Image", color="#FFFFFFE6", sprite="Round"),
+        obj("Bubble", [rect((0.5, 0), (15, BOTTOM), (460, 96)), comp("Image", color="#FFFFFFE6", sprite="Round"),
                        comp("CanvasGroup")],
-            [obj("BubbleText", [rect((0.5, 0.5), (0, 0), (400, 96)),
+            [obj("BubbleText", [rect((0.5, 0.5), (0, 0), (430, 96)),
                                 comp("Text", text="", fontSize=22, color="#1E2B3A", alignment="MiddleCenter",
                                      wrap=True)])],
             active=False),
