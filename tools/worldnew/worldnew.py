@@ -106,7 +106,7 @@ def hold_button(name, icon, anchor, pos, size, steering=False, color=CONTROL, sp
 
 
 def panel(name, title, children, size=(760, 520), active=False, extra=None):
-    return obj(name, [rect(size=size), comp("Image", color="#1E2B3AF2", sprite="Round"), comp("CanvasGroup")] + (extra or []),
+    return obj(name, [rect(size=size), comp("Image", color="#1E2B3AFF", sprite="Round"), comp("CanvasGroup")] + (extra or []),
                [label("LabelTitle", title, (0.5, 1), (0, -50), (700, 70), 46, "#FFD34D")] + children,
                active=active)
 
