@@ -171,6 +171,46 @@ TEST_F(AudioTest, SourcesListFollowsEnablingAndDisablingStopsPlayback) {
     EXPECT_TRUE(a->isPlaying());
 }
 
+// Pooled cars' sources made ahead keep their place in the list, and voices of many sources
+// come and go without mixing up the ones still playing.
+TEST_F(AudioTest, SourcesMadeAheadKeepTheirPlaceAndEachVoiceKeepsItsSettings) {
+    RegisterAudioTypes();
+    MakeSource();
+    Object* car = world.CreatePrototype("Car");
+    auto* horn = car->AddComponent<AudioSource>();
+    horn->clip = oneSecond;
+    horn->playOnAwake = false;
+    std::vector<Object*> copies;
+    for (int i = 0; i < 8; ++i) copies.push_back(world.InstantiateDetached(car));
+    const AudioSource* const* place = audio->sources().data();
+    std::vector<AudioSource*> sources;
+    for (Object* c : copies) {
+        world.AdoptCopy(c, {0, 0, 0}, math::Identity());
+        sources.push_back(c->GetComponent<AudioSource>());
+    }
+    EXPECT_EQ(audio->sources().size(), 9u);
+    EXPECT_EQ(audio->sources().data(), place) << "the list did not move";
+
+    for (size_t i = 0; i < sources.size(); ++i) {
+        sources[i]->volume = 0.1f * static_cast<float>(i + 1);
+        sources[i]->Play();
+    }
+    sources[2]->Stop();
+    sources[0]->Stop();
+    Run(0.1f);
+    EXPECT_EQ(backend->voiceCount(), 6u);
+    for (size_t i : {1u, 3u, 7u}) {
+        EXPECT_TRUE(sources[i]->isPlaying());
+        sources[i]->volume = 0.05f;
+    }
+    Run(0.1f);  // the new volume reaches each voice still playing, and only those
+    EXPECT_EQ(backend->voiceCount(), 6u);
+    int quiet = 0;
+    for (VoiceId id = 1; id <= 8; ++id)
+        if (const NullAudioBackend::Voice* v = backend->Find(id)) quiet += v->settings.volume == 0.05f;
+    EXPECT_EQ(quiet, 3);
+}
+
 TEST_F(AudioTest, SystemCreatedLaterAdoptsEnabledSources) {
     World other;
     auto s = std::make_unique<AudioSource>();
