@@ -1,6 +1,6 @@
 // Nothing on the world's screen covers anything else: texts (by their glyphs), icons,
-// controls, plates and the minimap, in every camera view, at a desktop window, a 20:9 phone
-// and a 4:3 tablet, in each language and control scheme. The truck and its own HUD plate,
+// controls, plates and the minimap, in every camera view, at a desktop window, a 20:9 phone,
+// a 4:3 tablet and a 21:9 wide screen, in each language and control scheme. The truck and its own HUD plate,
 // seen from outside the cab, are kept clear of them too.
 #include "engine/input/InputRouter.h"
 #include "engine/render/Camera.h"
@@ -305,7 +305,8 @@ TEST_P(HudLayoutTest, NothingOverlapsInAnyViewAtDesktopPhoneAndTabletSizes) {
         ASSERT_EQ(cameras->cState, view);
         for (float scale : {0.8f, 1.0f, 1.4f}) {
             eng::UiLayout::SetInterfaceScale(scale);
-            for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)})
+            for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768),
+                                      glm::ivec2(2560, 1080)})
                 EXPECT_EQ(Check(screen, view), "") << "interface scale " << scale;
         }
         eng::UiLayout::SetInterfaceScale(1);
@@ -366,7 +367,8 @@ protected:
         eng::Object* panel = Find(path);
         if (!panel || !panel->activeInHierarchy()) return path + " is not open\n";
         std::string out;
-        for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)})
+        for (glm::ivec2 screen :
+             {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768), glm::ivec2(2560, 1080)})
             out += Check(screen, 0, panel);
         return out;
     }
