@@ -46,7 +46,10 @@ void AudioSystem::Register(AudioSource* s) {
         s->reserved_ = false;
         --waiting_;
     }
-    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+    if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) return;
+    sources_.push_back(s);
+    // Others take room too: keep it for those still made ahead.
+    if (const size_t want = sources_.size() + static_cast<size_t>(waiting_); sources_.capacity() < want) sources_.reserve(2 * want);
 }
 
 void AudioSystem::Reserve(AudioSource* s) {

@@ -120,6 +120,7 @@ private:
     };
     std::vector<TimerKey> timers_;
     size_t timersReserved_ = 0;
+    bool ahead_ = false;  // on a copy made ahead, not enabled yet
 };
 
 // A pass is overridden unless &T::OnX still names Component's own (or cannot be named here,

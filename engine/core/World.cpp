@@ -170,12 +170,30 @@ void World::SetComponentEnabled(Component* c, bool e) {
 void World::TryEnable(Component* c) {
     if (!c->created_ || c->enableCalled_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_) return;
     c->enableCalled_ = true;
+    ReleaseRoomAhead(c);
     AddToPasses(c);
     if (!c->started_ && c->startIndex_ < 0) {
         c->startIndex_ = static_cast<int32_t>(startQueue_.size());
         startQueue_.push_back(c);
     }
+    if (roomAhead_) KeepRoomAhead();
     c->OnEnable();
+}
+
+void World::ReleaseRoomAhead(Component* c) {
+    if (!c->ahead_) return;
+    c->ahead_ = false;
+    for (int p = 0; p < kPassCount; ++p)
+        if (c->passes_ & (1 << p)) --passesAhead_[p];
+    --roomAhead_;
+}
+
+// Room in the pass lists and the start queue for the components of copies made ahead beside
+// those there now, so that a street of pooled cars handed out at once grows none of them.
+void World::KeepRoomAhead() {
+    for (int p = 0; p < kPassCount; ++p)
+        if (const size_t want = passLists_[p].size() + passesAhead_[p]; passLists_[p].capacity() < want) passLists_[p].reserve(2 * want);
+    if (const size_t want = startQueue_.size() + roomAhead_; startQueue_.capacity() < want) startQueue_.reserve(2 * want);
 }
 
 void World::TryDisable(Component* c) {
@@ -243,6 +261,7 @@ void World::DestroyComponentNow(Component* c) {
     CancelTimers(c, {}, true);
     timersOwed_ -= TimersOwed(c);
     c->timersReserved_ = 0;
+    ReleaseRoomAhead(c);
     if (c->startIndex_ >= 0) {
         startQueue_[c->startIndex_] = nullptr;
         c->startIndex_ = -1;
@@ -365,12 +384,21 @@ Object* World::InstantiateAt(const Object* source, const Vec3* pos, const Quat* 
 
 Object* World::InstantiateDetached(const Object* source) {
     Object* copy = CopyDetached(source);
-    if (copy) PrepareCopy(copy);
+    if (copy) {
+        PrepareCopy(copy);
+        KeepRoomAhead();
+    }
     return copy;
 }
 
 void World::PrepareCopy(Object* o) {
-    for (auto& c : o->components_) c->OnPrepare();
+    for (auto& c : o->components_) {
+        c->ahead_ = true;
+        for (int p = 0; p < kPassCount; ++p)
+            if (c->passes_ & (1 << p)) ++passesAhead_[p];
+        ++roomAhead_;
+        c->OnPrepare();
+    }
     for (Object* ch : o->children_) PrepareCopy(ch);
 }
 

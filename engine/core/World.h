@@ -204,6 +204,8 @@ private:
     void TryEnable(Component* c);
     void TryDisable(Component* c);
     void AddToPasses(Component* c);
+    void ReleaseRoomAhead(Component* c);  // a copy made ahead joins or goes
+    void KeepRoomAhead();
     void RemoveFromPasses(Component* c);
     void CompactPass(ComponentPass pass);
     void UnloadScene();
@@ -225,6 +227,10 @@ private:
     std::vector<Component*> passLists_[kPassCount];
     bool passHoles_[kPassCount] = {};
     std::vector<Component*> startQueue_;
+    // Components of copies made ahead that have not been enabled yet: room is kept for them
+    // in the pass lists and the start queue.
+    size_t passesAhead_[kPassCount] = {};
+    size_t roomAhead_ = 0;
     // Scratch lists of (de)activation, kept so pooled objects coming and going allocate nothing.
     std::vector<Ref<Component>> activating_;
     std::vector<Ref<Component>> deactivating_;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace eng {
 
@@ -501,6 +502,7 @@ void PhysicsWorld::ResolveOwners() {
 
 void PhysicsWorld::Sync() {
     if (!dirty_ || stepping_ || delivering_) return;
+    const bool joined = structureDirty_;  // bodies or colliders came or went
     if (structureDirty_) {
         structureDirty_ = false;
         ResolveOwners();
@@ -528,7 +530,7 @@ void PhysicsWorld::Sync() {
     }
     for (RigidBody* b : bodies_)
         if (!b->inWorld_) RebuildBody(b);
-    if (reserveDue_) ReserveForWaiting();
+    if (reserveDue_ || (joined && waiting_.bodies > 0)) ReserveForWaiting();
     dirty_ = false;
     if (sceneChanged_) {
         sceneChanged_ = false;
@@ -543,9 +545,11 @@ void PhysicsWorld::SceneUnloading() {
 }
 
 // Room for the bodies made ahead beside what the world holds now, so that their joining (a
-// street full of pooled cars) grows nothing in the middle of a drive.
+// street full of pooled cars) grows nothing in the middle of a drive. Made again whenever
+// bodies come or go, since others (cargo, markers) take room too; the pair table and the
+// manifold list, which follow contacts rather than bodies, only when bodies are made ahead.
 void PhysicsWorld::ReserveForWaiting() {
-    reserveDue_ = false;
+    const bool fresh = std::exchange(reserveDue_, false);
     const Waiting& w = waiting_;
     const int objects = dynamics_->getNumCollisionObjects() + w.objects;
     dynamics_->getCollisionObjectArray().reserve(objects);
@@ -554,9 +558,11 @@ void PhysicsWorld::ReserveForWaiting() {
     bodies_.reserve(bodies_.size() + w.bodies);
     writeOrder_.reserve(bodies_.capacity());
     colliders_.reserve(colliders_.size() + w.colliders);
-    const int pairs = w.objects * kContactsPerPart;
-    GrowPairTable(dynamics_->getPairCache()->getNumOverlappingPairs() + pairs);
-    dispatcher_->ReserveManifolds(pairs);
+    if (fresh) {
+        const int pairs = w.objects * kContactsPerPart;
+        GrowPairTable(dynamics_->getPairCache()->getNumOverlappingPairs() + pairs);
+        dispatcher_->ReserveManifolds(pairs);
+    }
 
     // The blocks they take from Bullet's heap: a broadphase proxy with its tree leaf and
     // branch for each object, a compound shape and its child list for each body, and for
@@ -565,10 +571,11 @@ void PhysicsWorld::ReserveForWaiting() {
     // 64 tree nodes.
     constexpr size_t kTreeStack = 64 * sizeof(btDbvtNode*);
     const auto objectCount = static_cast<size_t>(w.objects);
-    std::vector<bullet_heap::Need> needs{{sizeof(btDbvtProxy), objectCount},
-                                         {sizeof(btDbvtNode), 2 * objectCount},
-                                         {sizeof(btCollisionObject), static_cast<size_t>(w.triggers)},
-                                         {kTreeStack, objectCount}};
+    std::vector<bullet_heap::Need>& needs = heapNeeds_;
+    needs.assign({{sizeof(btDbvtProxy), objectCount},
+                  {sizeof(btDbvtNode), 2 * objectCount},
+                  {sizeof(btCollisionObject), static_cast<size_t>(w.triggers)},
+                  {kTreeStack, objectCount}});
     for (const auto& [solids, n] : w.compounds) {
         const auto bodies = static_cast<size_t>(n);
         const auto children = static_cast<size_t>(solids);

@@ -19,6 +19,7 @@
 // hook that this module owns.
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -179,6 +180,7 @@ private:
     };
     Waiting waiting_;
     bool reserveDue_ = false;
+    std::vector<bullet_heap::Need> heapNeeds_;  // ReserveForWaiting's scratch list
 
     std::vector<MeshCollider*> meshesToBuild_;
     std::vector<Touch> touchNow_;
