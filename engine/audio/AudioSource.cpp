@@ -88,6 +88,7 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
 bool AudioSource::isPlaying() const { return !paused_ && (main_.has_value() || !oneShots_.empty()); }
 
 void AudioSource::OnPrepare() {
+    oneShots_.reserve(1);  // a pooled car's horn
     if (AudioSystem* s = AudioSystem::Find(world())) s->Reserve(this);
 }
 

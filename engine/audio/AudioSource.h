@@ -45,7 +45,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnPrepare() override;  // its place in the audio system's list, ahead
+    void OnPrepare() override;  // its place in the audio system's list and a one-shot's, ahead
 
 private:
     friend class AudioSystem;
