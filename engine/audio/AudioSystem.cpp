@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/ListRoom.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -49,7 +50,7 @@ void AudioSystem::Register(AudioSource* s) {
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) return;
     sources_.push_back(s);
     // Others take room too: keep it for those still made ahead.
-    if (const size_t want = sources_.size() + static_cast<size_t>(waiting_); sources_.capacity() < want) sources_.reserve(2 * want);
+    KeepRoomFor(sources_, sources_.size() + static_cast<size_t>(waiting_));
 }
 
 void AudioSystem::Reserve(AudioSource* s) {

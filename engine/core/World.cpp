@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/FrameQueue.h"
+#include "engine/core/ListRoom.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -191,9 +192,8 @@ void World::ReleaseRoomAhead(Component* c) {
 // Room in the pass lists and the start queue for the components of copies made ahead beside
 // those there now, so that a street of pooled cars handed out at once grows none of them.
 void World::KeepRoomAhead() {
-    for (int p = 0; p < kPassCount; ++p)
-        if (const size_t want = passLists_[p].size() + passesAhead_[p]; passLists_[p].capacity() < want) passLists_[p].reserve(2 * want);
-    if (const size_t want = startQueue_.size() + roomAhead_; startQueue_.capacity() < want) startQueue_.reserve(2 * want);
+    for (int p = 0; p < kPassCount; ++p) KeepRoomFor(passLists_[p], passLists_[p].size() + passesAhead_[p]);
+    KeepRoomFor(startQueue_, startQueue_.size() + roomAhead_);
 }
 
 void World::TryDisable(Component* c) {
@@ -532,7 +532,7 @@ void World::AddTimer(Component* c, std::string name, double delay, double period
     if (spareTimers_.empty() || (!reserved && spareTimers_.size() <= timersOwed_)) {
         timers_.emplace(key, Timer{c, period, std::move(name), std::move(fn)});
         // Room for every node to come back, made now rather than when many end at once.
-        if (const size_t nodes = timers_.size() + spareTimers_.size(); spareTimers_.capacity() < nodes) spareTimers_.reserve(2 * nodes);
+        KeepRoomFor(spareTimers_, timers_.size() + spareTimers_.size());
         return;
     }
     TimerMap::node_type node = std::move(spareTimers_.back());

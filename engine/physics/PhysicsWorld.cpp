@@ -319,30 +319,31 @@ void PhysicsWorld::ReserveBody(RigidBody* b, std::span<Collider* const> collider
     b->reserved_ = true;
     b->reservedTriggers_ = triggers;
     b->reservedSolids_ = static_cast<int>(colliders.size()) - triggers;
-    waiting_.bodies += 1;
-    waiting_.colliders += static_cast<int>(colliders.size());
-    waiting_.objects += 1 + triggers;
-    waiting_.triggers += triggers;
-    if (const int solids = b->reservedSolids_; solids > 0) {
-        auto it = std::find_if(waiting_.compounds.begin(), waiting_.compounds.end(), [solids](auto& e) { return e.first == solids; });
-        if (it == waiting_.compounds.end())
-            waiting_.compounds.emplace_back(solids, 1);
-        else
-            ++it->second;
-    }
+    CountWaiting(*b, +1);
     reserveDue_ = structureDirty_ = dirty_ = true;
+}
+
+// Adds (+1) or takes out (-1) what a body made ahead brings.
+void PhysicsWorld::CountWaiting(const RigidBody& b, int sign) {
+    waiting_.bodies += sign;
+    waiting_.colliders += sign * (b.reservedSolids_ + b.reservedTriggers_);
+    waiting_.objects += sign * (1 + b.reservedTriggers_);
+    waiting_.triggers += sign * b.reservedTriggers_;
+    const int solids = b.reservedSolids_;
+    if (solids <= 0) return;
+    auto& compounds = waiting_.compounds;
+    auto it = std::find_if(compounds.begin(), compounds.end(), [solids](const auto& e) { return e.first == solids; });
+    if (it == compounds.end()) {
+        if (sign > 0) compounds.emplace_back(solids, sign);
+    } else if ((it->second += sign) <= 0) {
+        compounds.erase(it);
+    }
 }
 
 void PhysicsWorld::Register(RigidBody* b) {
     if (b->reserved_) {  // made ahead, joining now: its room is in use
         b->reserved_ = false;
-        waiting_.bodies -= 1;
-        waiting_.colliders -= b->reservedSolids_ + b->reservedTriggers_;
-        waiting_.objects -= 1 + b->reservedTriggers_;
-        waiting_.triggers -= b->reservedTriggers_;
-        for (auto& [solids, n] : waiting_.compounds)
-            if (solids == b->reservedSolids_) --n;
-        std::erase_if(waiting_.compounds, [](auto& e) { return e.second <= 0; });
+        CountWaiting(*b, -1);
     }
     b->physics_ = this;
     b->serial_ = ++nextSerial_;

@@ -119,6 +119,7 @@ private:
     // A body of a copy made ahead, with the colliders it carries: Bullet's lists, pair table
     // and small blocks, and ours, get room at the next step for it to join later.
     void ReserveBody(RigidBody* b, std::span<Collider* const> colliders);
+    void CountWaiting(const RigidBody& b, int sign);
     void Register(RigidBody* b);
     void Unregister(RigidBody* b);
     void Register(Collider* c);

@@ -76,10 +76,8 @@ private:
             const SpriteShape s = SpriteShapeOf(button ? "Round" : image->sprite, e.rect.size());
             const Color body = Multiply(image->color, tint, e.alpha);
             if ((parts.button || parts.pointerEvents) && s.outline == 0 && body.a > 0.3f) ControlDepth(e, s, body);
-            const size_t first = out_.vertices.size();
-            Shape(e.rect.center(), e.rect.size() * 0.5f, s.cornerRadius, s.outline, body, math::Clamp01(image->fillAmount));
-            if (image->sprite == "FadeRight" && out_.vertices.size() == first + 4)
-                out_.vertices[first + 1].color[3] = out_.vertices[first + 3].color[3] = 0;  // the right corners
+            Shape(e.rect.center(), e.rect.size() * 0.5f, s.cornerRadius, s.outline, body, math::Clamp01(image->fillAmount),
+                  s.fadeRight);
         }
         if (image && !image->icon.empty()) Icon(e.rect, *image, tint, e.alpha);
         if (const auto* raw = parts.rawImage; raw && raw->enabled() && !raw->texture.empty())
@@ -208,13 +206,15 @@ private:
 
     // A shape centred at `c` with half size `half`, cut to `fill` of its width from the
     // left. The quad reaches a smoothing margin past the outline.
-    void Shape(Vec2 c, Vec2 half, float radius, float outline, const Color& color, float fill) {
+    void Shape(Vec2 c, Vec2 half, float radius, float outline, const Color& color, float fill, bool fadeRight = false) {
         if (fill <= 0 || color.a <= 0 || half.x <= 0 || half.y <= 0) return;
         radius = std::min(radius, std::min(half.x, half.y));
         const Vec2 lo = c - half - Vec2(margin_);
         Vec2 hi = c + half + Vec2(margin_);
         if (fill < 1) hi.x = c.x - half.x + 2 * half.x * fill;
+        const size_t first = out_.vertices.size();
         Quad(lo, hi, lo - c, hi - c, {half.x, half.y, radius, outline}, color, UiDrawKind::Shape, {});
+        if (fadeRight) out_.vertices[first + 1].color[3] = out_.vertices[first + 3].color[3] = 0;  // the right corners
     }
 
     void Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Vec4& shape, const Color& color, UiDrawKind kind,

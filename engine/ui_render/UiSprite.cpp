@@ -16,6 +16,7 @@ struct Named {
     float radiusCap;       // units; 0: none
     float outlineFraction;
     float outlineCap;  // units; 0: none
+    bool fadeRight = false;
 };
 
 constexpr Named kSprites[] = {
@@ -23,7 +24,7 @@ constexpr Named kSprites[] = {
     {"RoundedRect", 0.2f, 24, 0, 0}, {"RoundSmall", 0.1f, 12, 0, 0}, {"Pill", 0.5f, 0, 0, 0},
     {"Capsule", 0.5f, 0, 0, 0},      {"Circle", 0.5f, 0, 0, 0},      {"Knob", 0.5f, 0, 0, 0},
     {"Ring", 0.5f, 0, 0.12f, 0},     {"RoundOutline", 0.2f, 24, 0.05f, 4}, {"Frame", 0.2f, 24, 0.05f, 4},
-    {"FadeRight", 0, 0, 0, 0},  // a rectangle whose colour fades out to its right edge
+    {"FadeRight", 0, 0, 0, 0, true},
 };
 
 }  // namespace
@@ -37,7 +38,7 @@ SpriteShape SpriteShapeOf(std::string_view name, Vec2 size) {
             float line = shortSide * n.outlineFraction;
             if (n.radiusCap > 0) r = std::min(r, n.radiusCap);
             if (n.outlineCap > 0) line = std::min(line, n.outlineCap);
-            return {r, line};
+            return {r, line, n.fadeRight};
         }
     static std::set<std::string, std::less<>> warned;
     if (warned.insert(std::string(name)).second)

@@ -8,6 +8,7 @@
 //   "Circle"/"Knob"           a disc (a pill in a rectangle that is not square)
 //   "Ring"                    a circle's outline
 //   "RoundOutline"/"Frame"    a rounded rectangle's outline (at most 4 units wide)
+//   "FadeRight"               a rectangle whose colour fades out to its right edge
 // Unknown names draw a plain rectangle (warned once per name).
 #include "engine/math/Math.h"
 
@@ -18,6 +19,7 @@ namespace eng {
 struct SpriteShape {
     float cornerRadius = 0;  // units
     float outline = 0;       // line width in units; 0: filled
+    bool fadeRight = false;  // the colour fades out towards the right edge
 };
 
 SpriteShape SpriteShapeOf(std::string_view name, Vec2 size);
